@@ -1,0 +1,29 @@
+#include "app/program.h"
+
+#include "app/leaving.h"
+#include "app/start_up.h"
+
+namespace velmora {
+
+Program::Program(Runtime& runtime)
+    : runtime_(runtime),
+      form1_(runtime),
+      form2_(runtime),
+      form1Events_(*this),
+      form2Events_(form2_) {}
+
+ProgramDescription Program::description() {
+  return ProgramDescription{&form1Events_, &form2Events_, Form1::timers()};
+}
+
+void Program::SaverWindowEvents::Load() { form1Load(program_.runtime_); }
+void Program::SaverWindowEvents::Activate() { program_.form1_.Activate(); }
+void Program::SaverWindowEvents::KeyDown() { form1KeyDown(program_.runtime_); }
+void Program::SaverWindowEvents::MouseMove() {
+  form1MouseMove(program_.runtime_, program_.form1_.state());
+}
+void Program::SaverWindowEvents::Timer1Timer() { program_.form1_.Timer1Timer(); }
+void Program::SaverWindowEvents::Timer2Timer() { program_.form1_.Timer2Timer(); }
+void Program::SaverWindowEvents::Timer3Timer() { program_.form1_.Timer3Timer(); }
+
+}  // namespace velmora

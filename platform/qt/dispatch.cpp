@@ -1,0 +1,53 @@
+#include "platform/qt/dispatch.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include "platform/errors.h"
+
+namespace velmora {
+namespace {
+
+std::function<void(int)>& programEndAction() {
+  static std::function<void(int)> action;
+  return action;
+}
+
+void endWith(int status) {
+  if (programEndAction()) {
+    programEndAction()(status);
+    return;
+  }
+  endProcess(status);
+}
+
+}  // namespace
+
+void runHandler(const char* event, const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const ProgramEnded& ended) {
+    endWith(ended.status);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "velmora: %s failed: %s\n", event, error.what());
+    endWith(1);
+  } catch (...) {
+    std::fprintf(stderr, "velmora: %s failed: unknown error\n", event);
+    endWith(1);
+  }
+}
+
+void endProcess(int status) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  // _Exit skips every destructor and queued event, so nothing of ours runs
+  // after this point.
+  std::_Exit(status);
+}
+
+void setProgramEndAction(std::function<void(int status)> action) {
+  programEndAction() = std::move(action);
+}
+
+}  // namespace velmora

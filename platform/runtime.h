@@ -1,0 +1,179 @@
+// The one seam between the saver's logic and the outside world.
+//
+// Everything the handlers of app/, scene/ and settings/ need from the
+// operating system goes through Runtime: drawing on the saver window's
+// persistent canvas, the screen size, the local time, random numbers, the
+// per-user settings store, the embedded resources, the previous-instance
+// flag, the argument string, the two windows, the message box, the pointer
+// position, the sound player, the timers and the dialog's check boxes.
+//
+// Two implementations exist: the Qt runtime that users run
+// (platform/qt/) and a deterministic virtual-time runtime for tests
+// (platform/virtual/).
+//
+// Contract shared by both:
+//  - Every event handler runs on one thread, one at a time, to its end.
+//  - An operation that fails throws RuntimeError (platform/errors.h); no
+//    handler catches it, the runtime reports it and ends the program.
+//  - endProgram() never returns and no further handler runs after it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+// The unchanged bytes of an embedded resource. Shared ownership lets the
+// sound player keep an image alive while it still plays from it.
+using ByteString = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+struct DateTime {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+};
+
+inline int hourOf(const DateTime& t) { return t.hour; }
+inline int minuteOf(const DateTime& t) { return t.minute; }
+inline int secondOf(const DateTime& t) { return t.second; }
+
+// Pointer position in screen pixels, two 32-bit fields, x then y.
+struct CursorPoint {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  bool operator==(const CursorPoint&) const = default;
+};
+
+// The hidden picture holders of the saver window.
+enum class Holder { Imag, Image1, Image2, Image3, Image4, Image5, Image7 };
+
+// A picture held by a holder (and, for the arrays Image4 and Image5, an
+// index). Only Runtime::picture makes one, after checking it exists.
+struct Picture {
+  Holder holder = Holder::Imag;
+  std::int16_t index = 0;
+  bool operator==(const Picture&) const = default;
+};
+
+enum class Form { Form1, Form2 };
+enum class TimerId { Timer1, Timer2, Timer3 };
+
+// Flags of the play request.
+inline constexpr unsigned kSndAsync = 0x1;
+inline constexpr unsigned kSndNoDefault = 0x2;
+inline constexpr unsigned kSndMemory = 0x4;
+
+// Flags as the forms runtime keeps them: -1 true, 0 false.
+inline constexpr std::int16_t kTrue = -1;
+inline constexpr std::int16_t kFalse = 0;
+
+// Events of the saver window, raised by the runtime.
+class Form1Events {
+ public:
+  virtual ~Form1Events() = default;
+  virtual void Load() = 0;
+  virtual void Activate() = 0;
+  virtual void KeyDown() = 0;
+  virtual void MouseMove() = 0;
+  virtual void Timer1Timer() = 0;
+  virtual void Timer2Timer() = 0;
+  virtual void Timer3Timer() = 0;
+};
+
+// Events of the options dialog, raised by the runtime.
+class Form2Events {
+ public:
+  virtual ~Form2Events() = default;
+  virtual void Load() = 0;
+  virtual void Command1Click() = 0;  // Ok
+  virtual void Command2Click() = 0;  // Cancel
+  virtual void Command3Click() = 0;  // Author
+};
+
+// A timer of the saver window as its description fixes it.
+struct TimerDescription {
+  TimerId id;
+  int intervalMs;
+  bool enabledAtCreation;
+  // Ticks just after each local second boundary instead of every
+  // intervalMs from creation, so a clock never skips or repeats a second.
+  bool lockedToSecond;
+};
+
+// What the process entry hands to the runtime.
+struct ProgramDescription {
+  Form1Events* form1 = nullptr;
+  Form2Events* form2 = nullptr;
+  std::vector<TimerDescription> form1Timers;
+};
+
+class Runtime {
+ public:
+  virtual ~Runtime() = default;
+
+  // Loads Form1 (raising its Load), shows it unless it was unloaded, raises
+  // Activate, and delivers events until the program ends. Returns the exit
+  // status.
+  virtual int run(const ProgramDescription& program) = 0;
+
+  // Drawing on the saver window's persistent canvas; places and sizes in
+  // twips. Without a size the picture is drawn at its natural size; an
+  // icon's transparent pixels leave the canvas unchanged.
+  virtual Picture picture(Holder holder, std::int16_t index = 0) = 0;
+  virtual void drawPicture(const Picture& picture, float x, float y) = 0;
+  virtual void drawPicture(const Picture& picture, float x, float y,
+                           float width, float height) = 0;
+
+  // Screen size in twips, whole numbers.
+  virtual float screenWidth() = 0;
+  virtual float screenHeight() = 0;
+
+  virtual DateTime currentTime() = 0;
+
+  virtual void reseedRandom() = 0;
+  virtual float nextRandom() = 0;  // uniform in [0, 1)
+
+  virtual std::string readSetting(std::string_view application,
+                                  std::string_view section,
+                                  std::string_view key,
+                                  std::string_view defaultValue) = 0;
+  virtual void writeSetting(std::string_view application,
+                            std::string_view section, std::string_view key,
+                            std::string_view value) = 0;
+
+  virtual ByteString loadResourceBytes(int number,
+                                       std::string_view typeName) = 0;
+
+  virtual std::int16_t previousInstanceRunning() = 0;
+  virtual std::string commandLine() = 0;
+
+  virtual void showModal(Form form) = 0;
+  virtual void unloadForm(Form form) = 0;
+  [[noreturn]] virtual void endProgram() = 0;
+  virtual void messageBox(std::string_view text) = 0;
+
+  // Fills point with the pointer position; nonzero on success.
+  virtual std::int32_t getCursorPos(CursorPoint& point) = 0;
+
+  // Plays a WAVE image; with kSndAsync it returns at once. A later request
+  // replaces a sound still playing. The image is kept alive by the player
+  // until its sound has finished or been replaced.
+  virtual std::int32_t sndPlaySound(const ByteString& image,
+                                    unsigned flags) = 0;
+
+  virtual std::int16_t timerEnabled(TimerId timer) = 0;
+  virtual void setTimerEnabled(TimerId timer, std::int16_t enabled) = 0;
+
+  // Value of the dialog's check boxes Check1..Check5: 0 clear, 1 checked,
+  // 2 grayed.
+  virtual std::int16_t checkValue(int checkBox) = 0;
+  virtual void setCheckValue(int checkBox, std::int16_t value) = 0;
+};
+
+}  // namespace velmora

@@ -1,0 +1,37 @@
+// The options dialog's handlers: Load fills the five check boxes from the
+// stored switches, Ok (Command1) writes all five and ends the program,
+// Cancel (Command2) ends it without writing, Author (Command3) shows who
+// made the saver. The dialog's widgets belong to the runtime; these
+// handlers reach the boxes only through Runtime::checkValue.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/runtime.h"
+#include "settings/switches.h"
+
+namespace velmora {
+
+class Form2 {
+ public:
+  explicit Form2(Runtime& runtime) : runtime_(runtime) {}
+
+  void Load();
+  void Command1Click();  // Ok
+  void Command2Click();  // Cancel
+  void Command3Click();  // Author
+
+  // The check box state shown for a stored text: "0", "1" and "2" are
+  // states of their own; any other text shows what the saver makes of it.
+  static std::int16_t checkValueForText(Switch which, std::string_view text);
+
+  // Three lines joined by CR LF: name, e-mail address, web address.
+  static std::string authorMessage();
+
+ private:
+  Runtime& runtime_;
+};
+
+}  // namespace velmora
