@@ -1,0 +1,18 @@
+// Decodes a run of MPEG audio frames held in memory to 16-bit samples,
+// through libmpg123's feed interface. The sample rate and the channel
+// count are the stream's own. A stream that changes its format part way,
+// or that yields no sample, gives nullopt.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "platform/sound/pcm16_sound.h"
+
+namespace velmora::sound {
+
+std::optional<Pcm16Sound> decodeMpegLayer3(
+    std::span<const std::uint8_t> frames);
+
+}  // namespace velmora::sound
