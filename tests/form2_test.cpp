@@ -1,0 +1,86 @@
+// The options dialog's handlers on the virtual runtime: what Load shows
+// for each stored text, what Ok writes, and that Cancel and Author write
+// nothing.
+#include "settings/form2.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "platform/errors.h"
+#include "platform/virtual/virtual_runtime.h"
+
+namespace velmora {
+namespace {
+
+struct LoadCase {
+  std::optional<std::string> stored;  // nullopt: absent
+  std::int16_t firstFour;             // Check1..Check4
+  std::int16_t mouth;                 // Check5
+};
+
+const LoadCase kLoadCases[] = {
+    {std::nullopt, 1, 1}, {"1", 1, 1},      {"0", 0, 0},     {"2", 2, 2},
+    {"abc", 0, 1},        {"99999", 0, 1},  {"-1", 0, 1},    {"", 0, 1},
+    {" 1", 0, 1},         {"01", 0, 1},
+};
+
+TEST(Form2Test, LoadShowsEachStoredText) {
+  for (const LoadCase& c : kLoadCases) {
+    SCOPED_TRACE("stored '" + c.stored.value_or("<absent>") + "'");
+    VirtualRuntime runtime;
+    for (const char* key : {"1", "2", "3", "4", "5"})
+      if (c.stored) runtime.setSetting(key, *c.stored);
+    Form2 form2(runtime);
+    form2.Load();
+    for (int box = 1; box <= 4; ++box) EXPECT_EQ(runtime.checkValue(box), c.firstFour) << box;
+    EXPECT_EQ(runtime.checkValue(5), c.mouth);
+    EXPECT_EQ(runtime.settingReads(), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+  }
+}
+
+TEST(Form2Test, OkWritesAllFiveInOrderThenEnds) {
+  VirtualRuntime runtime;
+  Form2 form2(runtime);
+  const std::int16_t values[] = {0, 1, 2, 1, 0};
+  for (int box = 1; box <= 5; ++box) runtime.setCheckValue(box, values[box - 1]);
+  EXPECT_THROW(form2.Command1Click(), ProgramEnded);
+
+  const auto& writes = runtime.settingWrites();
+  ASSERT_EQ(writes.size(), 5u);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(writes[i].application, "velmora");
+    EXPECT_EQ(writes[i].section, "settings");
+    EXPECT_EQ(writes[i].key, std::to_string(i + 1));
+    EXPECT_EQ(writes[i].value, std::to_string(values[i]));
+  }
+}
+
+TEST(Form2Test, CancelAndAuthorWriteNothing) {
+  VirtualRuntime runtime;
+  Form2 form2(runtime);
+  form2.Load();
+  form2.Command3Click();
+  EXPECT_THROW(form2.Command2Click(), ProgramEnded);
+  EXPECT_TRUE(runtime.settingWrites().empty());
+}
+
+TEST(Form2Test, AuthorShowsThreeLinesJoinedByCrLf) {
+  VirtualRuntime runtime;
+  Form2 form2(runtime);
+  form2.Command3Click();
+  ASSERT_EQ(runtime.messages().size(), 1u);
+  const std::string& text = runtime.messages().front();
+  const auto first = text.find("\r\n");
+  const auto second = text.find("\r\n", first + 2);
+  ASSERT_NE(first, std::string::npos);
+  ASSERT_NE(second, std::string::npos);
+  EXPECT_EQ(text.find("\r\n", second + 2), std::string::npos);
+  EXPECT_EQ(text.substr(0, first), "The Velmora authors");
+  EXPECT_NE(text.substr(first + 2, second - first - 2).find('@'), std::string::npos);
+  EXPECT_EQ(text.substr(second + 2, 8), "https://");
+  EXPECT_NE(text.back(), '\n');
+}
+
+}  // namespace
+}  // namespace velmora
