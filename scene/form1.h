@@ -2,8 +2,14 @@
 // scene. Activate lays the scene out and paints it; the clock tick lays the
 // hands and sounds the chimes; Timer2 moves the mouth, Timer3 the head.
 // Load, KeyDown and MouseMove belong to start-up and leaving (app/).
+//
+// Every handler runs to its end on the runtime's one thread and shares
+// state with the others only through SaverState. A failing runtime
+// operation or an overflowing conversion throws RuntimeError out of the
+// handler; none is caught here.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/runtime.h"
@@ -28,6 +34,24 @@ class Form1 {
   const SaverState& state() const { return state_; }
 
  private:
+  enum class ClockHand { hour, minute, second };
+
+  // The clock tick, in its order (clock_tick.cpp, clock_hands.cpp,
+  // chimes.cpp, head_animation.cpp).
+  void sampleTime();
+  void paintDialPatch();
+  void layHand(ClockHand hand);
+  void hourChange();
+  void hourChimeStep();
+  void halfHourChime();
+  void quarterChime();
+  void rememberMinute();
+  void headStartCheck();
+
+  void playChime(int resourceNumber);
+  void enableTimer(TimerId timer);
+  void disableTimer(TimerId timer);
+
   Runtime& runtime_;
   SaverState state_;
 };

@@ -1,0 +1,31 @@
+// The mouth step of Timer2: frames Image4(1) to Image4(8), one a tick,
+// then the timer stops on the ninth tick with mouthFrame back at 0. A
+// chime's stroke sets mouthFrame to 0, so the next tick starts again at
+// Image4(1).
+//
+// With the mouth switch off the step ends the sequence at once, as the
+// ninth tick does and painting nothing: left running, the timer would tick
+// for nothing for the rest of the run and keep the head from ever moving.
+// Hence Timer2 disabled always means mouthFrame 0.
+#include "platform/numeric.h"
+#include "scene/form1.h"
+#include "settings/switches.h"
+
+namespace velmora {
+
+void Form1::Timer2Timer() {
+  SaverState& s = state_;
+  const bool mouthOn = readSwitch(runtime_, Switch::mouthAnimation);
+  if (mouthOn) ++s.mouthFrame;
+  if (!mouthOn || s.mouthFrame == 9) {
+    s.mouthFrame = 0;
+    disableTimer(TimerId::Timer2);
+    return;
+  }
+  const double scale = s.sceneScale;
+  runtime_.drawPicture(runtime_.picture(Holder::Image4, s.mouthFrame),
+                       float(s.mouthLeft), float(s.mouthTop),
+                       toSingle(scale * 3315), toSingle(scale * 2235));
+}
+
+}  // namespace velmora

@@ -1,0 +1,17 @@
+#include "scene/form1.h"
+
+namespace velmora {
+
+std::vector<TimerDescription> Form1::timers() {
+  return {
+      {TimerId::Timer1, 1000, true, true},    // the clock tick
+      {TimerId::Timer2, 100, false, false},   // the mouth
+      {TimerId::Timer3, 100, false, false},   // the head
+  };
+}
+
+void Form1::enableTimer(TimerId timer) { runtime_.setTimerEnabled(timer, kTrue); }
+
+void Form1::disableTimer(TimerId timer) { runtime_.setTimerEnabled(timer, kFalse); }
+
+}  // namespace velmora
