@@ -1,0 +1,17 @@
+# What the saver costs: the time of one tick and one animation step on the
+# Qt runtime (Google Benchmark), and the probes bench/cost.sh runs under a
+# real X server next to a plain analogue clock.
+
+add_executable(velmora_cost_probe ${CMAKE_CURRENT_LIST_DIR}/cost_probe.cpp)
+
+find_package(X11 QUIET)
+if(X11_FOUND)
+  add_executable(velmora_first_frame ${CMAKE_CURRENT_LIST_DIR}/first_frame.cpp)
+  target_link_libraries(velmora_first_frame PRIVATE X11::X11)
+endif()
+
+if(benchmark_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/platform/qt/qt_runtime.h)
+  add_executable(velmora_scene_bench ${CMAKE_CURRENT_LIST_DIR}/scene_bench.cpp)
+  target_link_libraries(velmora_scene_bench PRIVATE
+    velmora_scene velmora_qt Qt6::Widgets benchmark::benchmark)
+endif()
