@@ -13,5 +13,5 @@ endif()
 if(benchmark_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/platform/qt/qt_runtime.h)
   add_executable(velmora_scene_bench ${CMAKE_CURRENT_LIST_DIR}/scene_bench.cpp)
   target_link_libraries(velmora_scene_bench PRIVATE
-    velmora_scene velmora_qt Qt6::Widgets benchmark::benchmark)
+    velmora_app velmora_qt Qt6::Widgets benchmark::benchmark)
 endif()

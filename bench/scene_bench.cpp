@@ -1,0 +1,173 @@
+// The time of one clock tick, one mouth step and one head step of the
+// saver window on the Qt runtime, with the offscreen platform, at full HD
+// and at 4K (and 4K as a 1920 x 1080 screen at device pixel ratio 2).
+//
+//   velmora_scene_bench [--screen=WxH[@DPR]] [Google Benchmark flags]
+//
+// Each case runs the handler on the saver window brought up as `/s` brings
+// it up, Activate included, and then lets Qt deliver the repaint the
+// handler asked for, so the figure holds the drawing on the canvas and the
+// push of the changed pixels to the window. The ".../draw" cases leave out
+// the repaint.
+//
+// The offscreen platform fixes its screen when the application starts, so
+// without --screen every size runs in a child process of its own.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "platform/qt/qt_runtime.h"
+#include "scene/form1.h"
+
+namespace velmora {
+namespace {
+
+struct Screen {
+  int width;
+  int height;
+  double pixelRatio;
+
+  std::string name() const {
+    std::string text = std::to_string(width) + "x" + std::to_string(height);
+    if (pixelRatio != 1) text += "@" + std::to_string(int(pixelRatio));
+    return text;
+  }
+};
+
+const std::vector<Screen> kScreens = {
+    {1920, 1080, 1}, {3840, 2160, 1}, {3840, 2160, 2}};
+
+void deliverRepaint() { QApplication::processEvents(); }
+
+// Every tick lays the hands anew from the real clock: the dial patch and
+// ten markers, the settings read and a random number drawn.
+void tick(benchmark::State& state, Form1* form1, bool repaint) {
+  for (auto _ : state) {
+    form1->Timer1Timer();
+    if (repaint) deliverRepaint();
+  }
+}
+
+// Frames 1 to 8 in turn: the step never reaches its end, so every
+// iteration paints one frame.
+void mouthStep(benchmark::State& state, Form1* form1, bool repaint) {
+  std::int16_t frame = 0;
+  for (auto _ : state) {
+    form1->state().mouthFrame = frame;
+    form1->Timer2Timer();
+    if (repaint) deliverRepaint();
+    frame = std::int16_t((frame + 1) % 8);
+  }
+}
+
+// Frames 5 to 8 in turn, moving outwards: every iteration paints one frame.
+void headStep(benchmark::State& state, Form1* form1, bool repaint) {
+  std::int16_t step = 0;
+  for (auto _ : state) {
+    SaverState& s = form1->state();
+    s.headIdle = 0;
+    s.headStep = 1;
+    s.headFrame = std::int16_t(4 + step);
+    form1->Timer3Timer();
+    if (repaint) deliverRepaint();
+    step = std::int16_t((step + 1) % 4);
+  }
+}
+
+// A private runtime folder and settings folder, so the bench neither meets
+// a saver running beside it nor reads the user's switches, and an offscreen
+// screen of the size asked for.
+void prepareEnvironment(const Screen& screen) {
+  char folder[] = "/tmp/velmora-bench-XXXXXX";
+  if (!mkdtemp(folder)) std::perror("mkdtemp");
+  const std::string base = folder;
+  const std::string config = base + "/screens.json";
+  std::ofstream(config) << "{\"screens\":[{\"name\":\"bench\",\"x\":0,\"y\":0,"
+                        << "\"width\":" << screen.width
+                        << ",\"height\":" << screen.height
+                        << ",\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":"
+                        << screen.pixelRatio << "}]}\n";
+  setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", base.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", base.c_str(), 1);
+}
+
+int runAt(const Screen& screen, int argc, char** argv) {
+  prepareEnvironment(screen);
+  static char programName[] = "velmora";
+  static char saverArgument[] = "/s";
+  static char* qtArgv[] = {programName, saverArgument, nullptr};
+  static int qtArgc = 2;
+  QtRuntime runtime(qtArgc, qtArgv);
+  Program program(runtime);
+  runtime.showSaverWindow(program.description());
+  Form1* form1 = &program.form1();
+  deliverRepaint();
+
+  const std::string size = screen.name();
+  benchmark::AddCustomContext("screen", size);
+  for (bool repaint : {true, false}) {
+    const std::string suffix = repaint ? "" : "/draw";
+    benchmark::RegisterBenchmark(("Timer1Timer/" + size + suffix).c_str(),
+                                 tick, form1, repaint);
+    benchmark::RegisterBenchmark(("Timer2Timer/" + size + suffix).c_str(),
+                                 mouthStep, form1, repaint);
+    benchmark::RegisterBenchmark(("Timer3Timer/" + size + suffix).c_str(),
+                                 headStep, form1, repaint);
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
+
+bool parseScreen(const char* text, Screen& screen) {
+  screen.pixelRatio = 1;
+  return std::sscanf(text, "%dx%d@%lf", &screen.width, &screen.height,
+                     &screen.pixelRatio) >= 2;
+}
+
+}  // namespace
+}  // namespace velmora
+
+int main(int argc, char** argv) {
+  using velmora::Screen;
+  std::vector<char*> rest;
+  std::vector<Screen> screens;
+  for (int i = 0; i < argc; ++i) {
+    Screen screen;
+    if (std::strncmp(argv[i], "--screen=", 9) == 0) {
+      if (!velmora::parseScreen(argv[i] + 9, screen)) {
+        std::fprintf(stderr, "--screen=WIDTHxHEIGHT[@RATIO]\n");
+        return 2;
+      }
+      screens.push_back(screen);
+    } else {
+      rest.push_back(argv[i]);
+    }
+  }
+  int restCount = int(rest.size());
+  rest.push_back(nullptr);
+  if (screens.size() == 1)
+    return velmora::runAt(screens[0], restCount, rest.data());
+  if (screens.empty()) screens = velmora::kScreens;
+  int status = 0;
+  for (const Screen& screen : screens) {
+    std::fflush(stdout);
+    pid_t child = fork();
+    if (child == 0) _exit(velmora::runAt(screen, restCount, rest.data()));
+    int childStatus = 0;
+    waitpid(child, &childStatus, 0);
+    if (!WIFEXITED(childStatus) || WEXITSTATUS(childStatus) != 0) status = 1;
+  }
+  return status;
+}
