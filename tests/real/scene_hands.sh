@@ -1,0 +1,64 @@
+#!/bin/bash
+# The saver on a 1024 x 768 X server with its wall clock standing still at
+# 10:35:20: every ball of the three hands must lie, in a screenshot, within
+# one pixel of its place (the corners below, in twips, 15 to the pixel).
+# The head animation is switched off so that nothing else paints.
+#
+# Usage: scene_hands.sh VELMORA MARKER_PLACE_CHECK
+# With VELMORA_SCREENSHOT=FILE.png the last screenshot is kept there.
+. "$(dirname "$0")/scene_harness.sh"
+program=$1
+checker=$2
+require_commands Xvfb xdpyinfo xwd
+
+# holder (1 hour, 2 minute, 3 second) | marker | corner x, y in twips
+markers=(
+  "1 1 6924.3335 7844.2285"
+  "1 2 6498.6665 7418.6143"
+  "1 3 6073 6993"
+  "2 1 6989 8895.2285"
+  "2 2 6628 9520.6143"
+  "2 3 6267 10146"
+  "3 0 7350 8269.8428"
+  "3 1 8045 8671.2285"
+  "3 2 8740 9072.6143"
+  "3 3 9435 9474"
+)
+checker_arguments=()
+for entry in "${markers[@]}"; do
+  read -r holder _ x y <<<"$entry"
+  checker_arguments+=("$holder" "$(awk -v v="$x" 'BEGIN { printf "%.4f", v / 15 }')"
+                      "$(awk -v v="$y" 'BEGIN { printf "%.4f", v / 15 }')")
+done
+
+start_x_server 1024x768
+make_home "4=0"
+# No '@': the clock does not run, every tick samples 10:35:20 again.
+start_saver "$program" "2026-12-22 10:35:20"
+
+shot="$harness_work/shot.png"
+found=no
+for _ in $(seq 40); do
+  sleep 0.25
+  if ! saver_running; then
+    show_saver_log
+    fail "the saver ended before its hands could be checked"
+    finish
+  fi
+  screenshot "$harness_work/shot.xwd"
+  image_convert "$harness_work/shot.xwd" "$shot"
+  if QT_QPA_PLATFORM=offscreen "$checker" "$shot" "${checker_arguments[@]}" \
+      >"$harness_work/places.txt" 2>&1; then
+    found=yes
+    break
+  fi
+done
+cat "$harness_work/places.txt"
+if [ "$found" != yes ]; then
+  show_saver_log
+  fail "the hands of 10:35:20 are not where they belong"
+fi
+if [ -n "${VELMORA_SCREENSHOT:-}" ]; then
+  cp "$shot" "$VELMORA_SCREENSHOT"
+fi
+finish

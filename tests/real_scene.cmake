@@ -1,0 +1,30 @@
+# The scene on a real X server with a faked wall clock and a private sound
+# server: hand markers in a screenshot, chime strokes in a recording, mouth
+# frames during a stroke.
+
+add_executable(marker_place_check marker_place_check.cpp)
+target_link_libraries(marker_place_check PRIVATE velmora_assets Qt6::Gui)
+
+add_executable(recording_onsets recording_onsets.cpp)
+set_target_properties(recording_onsets PROPERTIES AUTOMOC OFF)
+
+set(real_scene_dir ${CMAKE_CURRENT_SOURCE_DIR}/real)
+
+add_test(NAME scene_onsets_check
+  COMMAND ${real_scene_dir}/scene_onsets_check.sh $<TARGET_FILE:recording_onsets>)
+set_tests_properties(scene_onsets_check PROPERTIES TIMEOUT 60)
+
+add_test(NAME scene_hands_on_screen
+  COMMAND ${real_scene_dir}/scene_hands.sh
+    $<TARGET_FILE:velmora> $<TARGET_FILE:marker_place_check>)
+
+add_test(NAME scene_chimes_heard
+  COMMAND ${real_scene_dir}/scene_chimes.sh
+    $<TARGET_FILE:velmora> $<TARGET_FILE:recording_onsets>)
+
+# Both run the saver, which allows one copy at a time, and the chime test
+# measures timing to within a tenth of a second: neither shares the machine
+# with another saver.
+set_tests_properties(scene_hands_on_screen scene_chimes_heard PROPERTIES
+  TIMEOUT 120
+  RESOURCE_LOCK velmora_saver_instance)
