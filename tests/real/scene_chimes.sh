@@ -15,8 +15,8 @@
 # by paplay at a known real time before the saver starts checks that anchor:
 # its onset must come within a few tens of milliseconds of the play request.
 . "$(dirname "$0")/scene_harness.sh"
-program=$1
-finder=$2
+program=$(realpath "$1")
+finder=$(realpath "$2")
 require_commands Xvfb xdpyinfo xwd pulseaudio pactl parec paplay sox
 
 now() { date +%s.%N; }

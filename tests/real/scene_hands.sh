@@ -7,8 +7,8 @@
 # Usage: scene_hands.sh VELMORA MARKER_PLACE_CHECK
 # With VELMORA_SCREENSHOT=FILE.png the last screenshot is kept there.
 . "$(dirname "$0")/scene_harness.sh"
-program=$1
-checker=$2
+program=$(realpath "$1")
+checker=$(realpath "$2")
 require_commands Xvfb xdpyinfo xwd
 
 # holder (1 hour, 2 minute, 3 second) | marker | corner x, y in twips

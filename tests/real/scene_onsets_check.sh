@@ -6,7 +6,7 @@
 #
 # Usage: scene_onsets_check.sh RECORDING_ONSETS
 . "$(dirname "$0")/scene_harness.sh"
-finder=$1
+finder=$(realpath "$1")
 require_commands sox
 
 raw() { echo "-r 44100 -c 1 -b 16 -e signed -t raw"; }
@@ -57,7 +57,11 @@ for entry in "${cases[@]}"; do
   name=${entry%%|*}
   expected=${entry#*|}
   "$name"
-  found=$("$finder" case.raw | cut -d' ' -f1 | tr '\n' ' ')
+  if ! output=$("$finder" case.raw); then
+    fail "$name: the finder failed"
+    continue
+  fi
+  found=$(echo "$output" | cut -d' ' -f1 | tr '\n' ' ')
   if awk -v e="$expected" -v f="$found" 'BEGIN {
         ne = split(e, ev, " "); nf = split(f, fv, " ");
         if (ne != nf) exit 1;
