@@ -1,0 +1,86 @@
+#include "tools/asset_tool/contact_sheet.h"
+
+#include <QPainter>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+#include "assets/asset_table.h"
+#include "tools/asset_tool/scene_layout.h"
+
+namespace velmora::asset_tool {
+namespace {
+
+constexpr int kGap = 8;
+constexpr int kColumns = 4;
+const QRect kFaceCrop(184, 26, 236, 170);
+
+QImage decode(const AssetFiles& files, Holder holder, int index) {
+  const auto asset = assets::findPicture(holder, static_cast<std::int16_t>(index));
+  QImage image = QImage::fromData(files.at(std::string(asset->file)));
+  if (image.isNull()) throw std::runtime_error("cannot decode " + std::string(asset->file));
+  return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+QRectF rectOf(Region r) { return {r.x, r.y, r.width, r.height}; }
+
+// Markers i/3 of the way from the dial centre to the tip, top-left corner
+// at the point, as the clock lays them on a screen of the background's size.
+void drawHand(QPainter& p, const QImage& marker, double angle, double radius, int firstIndex) {
+  const double tipX = kDialCentreX + radius * std::sin(angle);
+  const double tipY = kDialCentreY - radius * std::cos(angle);
+  for (int i = firstIndex; i <= 3; ++i)
+    p.drawImage(QPointF(kDialCentreX + (tipX - kDialCentreX) * i / 3,
+                        kDialCentreY + (tipY - kDialCentreY) * i / 3),
+                marker);
+}
+
+QImage clockScene(const AssetFiles& files) {
+  QImage scene = decode(files, Holder::Imag, 0);
+  QPainter p(&scene);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.drawImage(rectOf(kDialPatchRegion), decode(files, Holder::Image7, 0));
+  const double pi = std::numbers::pi;
+  drawHand(p, decode(files, Holder::Image1, 0), (10 + 3.0 / 6) * pi / 6, kHourHandRadius, 1);
+  drawHand(p, decode(files, Holder::Image2, 0), 35 * pi / 30, kMinuteHandRadius, 1);
+  drawHand(p, decode(files, Holder::Image3, 0), 20 * pi / 30, kSecondHandRadius, 0);
+  return scene;
+}
+
+QImage withFrame(const QImage& scene, const QImage& frame, Region region) {
+  QImage copy = scene.copy();
+  QPainter p(&copy);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.drawImage(rectOf(region), frame);
+  p.end();
+  return copy.copy(kFaceCrop);
+}
+
+}  // namespace
+
+QImage contactSheet(const AssetFiles& files) {
+  const QImage scene = clockScene(files);
+  std::vector<QImage> tiles;
+  for (const auto& asset : assets::kPictures) {
+    if (asset.holder == Holder::Image4)
+      tiles.push_back(withFrame(scene, decode(files, asset.holder, asset.index), kMouthRegion));
+    if (asset.holder == Holder::Image5)
+      tiles.push_back(withFrame(scene, decode(files, asset.holder, asset.index), kHeadRegion));
+  }
+  const int rows = (static_cast<int>(tiles.size()) + kColumns - 1) / kColumns;
+  const int tilesLeft = scene.width() + 2 * kGap;
+  const int width = tilesLeft + kColumns * kFaceCrop.width() + (kColumns - 1) * kGap;
+  const int height = std::max(scene.height(), rows * kFaceCrop.height() + (rows - 1) * kGap);
+  QImage sheet(width, height, QImage::Format_RGB32);
+  sheet.fill(QColor(40, 40, 40));
+  QPainter p(&sheet);
+  p.drawImage(0, 0, scene);
+  for (std::size_t i = 0; i < tiles.size(); ++i) {
+    const int column = static_cast<int>(i) % kColumns, row = static_cast<int>(i) / kColumns;
+    p.drawImage(tilesLeft + column * (kFaceCrop.width() + kGap),
+                row * (kFaceCrop.height() + kGap), tiles[i]);
+  }
+  return sheet;
+}
+
+}  // namespace velmora::asset_tool

@@ -1,0 +1,193 @@
+#include "tools/asset_tool/figure_scene.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "tools/asset_tool/camera.h"
+#include "tools/asset_tool/distance_shapes.h"
+#include "tools/asset_tool/scene_layout.h"
+
+namespace velmora::asset_tool {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// Depths: the dial face is the plane z = 0; the figure stands behind it.
+constexpr double kDialHalfDepth = 12;
+constexpr double kHeadDepth = 110;
+constexpr double kHeadRadius = 64;
+constexpr double kBodyDepth = 150;
+
+// Head-space features (x right, y up, z away from the viewer at rest).
+constexpr Vec3 kMuzzleCentre{0, -20, -46};
+constexpr Vec3 kMuzzleRadii{32, 24, 22};
+constexpr Vec3 kEarCentre{50, 44, 10};
+constexpr Vec3 kEarRadii{19, 19, 8};
+constexpr Vec3 kEyeCentre{22, 12, -54};
+constexpr double kEyeRadius = 12;
+constexpr Vec3 kNoseCentre{0, -8, -68};
+constexpr Vec3 kNoseRadii{10, 7, 7};
+constexpr Vec3 kCheekCentre{36, -14, -50};
+
+Vec3 srgb(double r, double g, double b) {
+  auto lin = [](double c) {
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return {lin(r), lin(g), lin(b)};
+}
+
+Vec3 mirrorX(Vec3 p) { return {std::abs(p.x), p.y, p.z}; }
+
+}  // namespace
+
+FigureScene::FigureScene(Pose pose)
+    : pose_(pose),
+      turnCos_(std::cos(pose.headTurn)),
+      turnSin_(std::sin(pose.headTurn)),
+      dialCentre_(pointSeenAt(kDialCentreX, kDialCentreY, 0)),
+      headCentre_(pointSeenAt(kHeadCentreX, kHeadCentreY, kHeadDepth)) {}
+
+double FigureScene::distance(Vec3 p) const { return nearest(p).distance; }
+
+FigureScene::Nearest FigureScene::nearest(Vec3 p) const {
+  const Nearest d = dial(p);
+  const Nearest f = figure(p);
+  return d.distance < f.distance ? d : f;
+}
+
+FigureScene::Nearest FigureScene::dial(Vec3 p) const {
+  const Vec3 q = p - dialCentre_;
+  const double body =
+      roundCylinderZDistance(q - Vec3{0, 0, kDialHalfDepth}, kDialRadius, kDialHalfDepth, 6);
+  const double rim = torusZDistance(q, 170, 5.5);
+  Nearest best = rim < body ? Nearest{rim, Part::Rim} : Nearest{body, Part::Dial};
+
+  // The twelve hour marks stand slightly proud of the face. Far from their
+  // ring a bound keeps the expensive angle work away.
+  const double r = std::hypot(q.x, q.y);
+  const double ringBound = std::max({138 - r, r - 172, -6 - q.z});
+  if (ringBound > best.distance) return best;
+  const double sector = kPi / 6;
+  const double angle = std::atan2(q.x, q.y);
+  const double k = std::round(angle / sector);
+  const double c = std::cos(k * sector), s = std::sin(k * sector);
+  const Vec3 m{c * q.x - s * q.y, s * q.x + c * q.y, q.z};
+  const bool major = static_cast<long>(k) % 3 == 0;
+  const Vec3 half = major ? Vec3{4.5, 12, 2} : Vec3{2.8, 8, 2};
+  const double mark = roundBoxDistance(m - Vec3{0, 155, -0.5}, half, 1.2);
+  if (mark < best.distance) best = {mark, Part::Mark};
+  return best;
+}
+
+FigureScene::Nearest FigureScene::figure(Vec3 p) const {
+  // Nothing of the figure lies outside this sphere: skip it cheaply.
+  const Vec3 figureCentre = headCentre_ - Vec3{0, 150, -40};
+  const double bound = length(p - figureCentre) - 300;
+  if (bound > 20) return {bound, Part::Body};
+
+  const Vec3 bodyCentre{headCentre_.x - 2, headCentre_.y - 200, kBodyDepth};
+  const double torso = ellipsoidDistance(p - bodyCentre, {128, 110, 82});
+  const double neck = cylinderYDistance(p - headCentre_, 28, -110, -20);
+  double body = smoothUnion(torso, neck, 24);
+  Nearest best{body, Part::Body};
+
+  // Arms reach from the shoulders over the rim; the paws rest on it.
+  for (double side : {-1.0, 1.0}) {
+    const double a = kPi / 4;
+    const Vec3 paw = dialCentre_ + Vec3{side * 182 * std::sin(a), 182 * std::cos(a), -7};
+    const Vec3 shoulder{bodyCentre.x + side * 92, bodyCentre.y + 62, kBodyDepth - 20};
+    const double arm = capsuleDistance(p, shoulder, paw + Vec3{0, 10, 14}, 17);
+    const double mitten = ellipsoidDistance(p - paw, {20, 16, 17});
+    if (arm < best.distance) best = {smoothUnion(best.distance, arm, 10), Part::Arm};
+    else best.distance = smoothUnion(best.distance, arm, 10);
+    if (mitten < best.distance) best = {smoothUnion(best.distance, mitten, 6), Part::Mitten};
+    else best.distance = smoothUnion(best.distance, mitten, 6);
+  }
+
+  const Nearest h = head(toHeadSpace(p));
+  return h.distance < best.distance ? h : best;
+}
+
+Vec3 FigureScene::toHeadSpace(Vec3 p) const {
+  const Vec3 q = p - headCentre_;
+  return {turnCos_ * q.x + turnSin_ * q.z, q.y, -turnSin_ * q.x + turnCos_ * q.z};
+}
+
+FigureScene::Nearest FigureScene::head(Vec3 local) const {
+  const double bound = length(local) - kHeadRadius - 30;
+  if (bound > 10) return {bound, Part::Head};
+
+  const double skull = sphereDistance(local, kHeadRadius);
+  const double muzzle = ellipsoidDistance(local - kMuzzleCentre, kMuzzleRadii);
+  double face = smoothUnion(skull, muzzle, 10);
+  Nearest best{face, muzzle < skull ? Part::Muzzle : Part::Head};
+
+  // The mouth is a smiling slot cut into the muzzle; it opens downwards.
+  const double open = pose_.mouthOpening;
+  const Vec3 mouthCentre{0, -31 - 5 * open, -66};
+  Vec3 m = local - mouthCentre;
+  m.y -= 0.02 * m.x * m.x * (1 - 0.5 * open);
+  const double slot = ellipsoidDistance(m, {13 + 3 * open, 1.6 + 9 * open, 14});
+  const double cut = smoothSubtraction(best.distance, slot, 1.5);
+  if (-slot > best.distance - 0.75) best.part = Part::Mouth;
+  best.distance = cut;
+
+  const Vec3 mirrored = mirrorX(local);
+  const double ear = ellipsoidDistance(mirrored - kEarCentre, kEarRadii);
+  if (ear < best.distance) best = {smoothUnion(best.distance, ear, 6), Part::Ear};
+  else best.distance = smoothUnion(best.distance, ear, 6);
+
+  const double eye = sphereDistance(mirrored - kEyeCentre, kEyeRadius);
+  if (eye < best.distance) best = {eye, Part::Eye};
+  const double nose = ellipsoidDistance(local - kNoseCentre, kNoseRadii);
+  if (nose < best.distance) best = {nose, Part::Nose};
+  return best;
+}
+
+SurfaceLook FigureScene::surfaceAt(Vec3 p) const { return look(nearest(p).part, p); }
+
+SurfaceLook FigureScene::look(Part part, Vec3 p) const {
+  const Vec3 fur = srgb(0.80, 0.52, 0.28);
+  switch (part) {
+    case Part::Dial: {
+      const double r = std::hypot(p.x - dialCentre_.x, p.y - dialCentre_.y);
+      const Vec3 face = mix(srgb(0.80, 0.87, 0.80), srgb(0.68, 0.77, 0.70), smoothstep(0, 170, r));
+      return {face, 0.25, 40, 0};
+    }
+    case Part::Rim: return {srgb(0.56, 0.66, 0.60), 0.9, 90, 0};
+    case Part::Mark: return {srgb(0.20, 0.27, 0.24), 0.5, 60, 0};
+    case Part::Body:
+    case Part::Arm: return {srgb(0.70, 0.18, 0.16), 0.05, 8, 0.35};
+    case Part::Mitten: return {fur, 0.08, 10, 0.5};
+    case Part::Head: {
+      const Vec3 local = toHeadSpace(p);
+      const double cheek = 1 - smoothstep(6, 16, length(mirrorX(local) - kCheekCentre));
+      return {mix(fur, srgb(0.92, 0.50, 0.45), 0.6 * cheek), 0.08, 10, 0.5};
+    }
+    case Part::Muzzle: return {srgb(0.96, 0.86, 0.70), 0.1, 12, 0.4};
+    case Part::Ear: {
+      const Vec3 local = mirrorX(toHeadSpace(p)) - kEarCentre;
+      const bool inside = local.z < -2 && std::hypot(local.x, local.y) < 12;
+      return inside ? SurfaceLook{srgb(0.95, 0.72, 0.62), 0.05, 8, 0.4}
+                    : SurfaceLook{fur, 0.08, 10, 0.5};
+    }
+    case Part::Eye: {
+      const Vec3 local = toHeadSpace(p);
+      const Vec3 centre{local.x < 0 ? -kEyeCentre.x : kEyeCentre.x, kEyeCentre.y, kEyeCentre.z};
+      const Vec3 gaze = normalize({-centre.x * 0.12 / kEyeCentre.x, 0.08, -1});
+      const double facing = dot(normalize(local - centre), gaze);
+      if (facing > 0.93) return {srgb(0.03, 0.02, 0.02), 1.0, 120, 0};
+      if (facing > 0.82) return {srgb(0.30, 0.17, 0.08), 1.0, 120, 0};
+      return {srgb(0.95, 0.95, 0.92), 0.8, 90, 0};
+    }
+    case Part::Nose: return {srgb(0.14, 0.08, 0.06), 1.0, 70, 0};
+    case Part::Mouth: {
+      const Vec3 local = toHeadSpace(p);
+      const double tongue = smoothstep(-33, -40, local.y - 5 * pose_.mouthOpening);
+      return {mix(srgb(0.32, 0.06, 0.07), srgb(0.85, 0.40, 0.42), tongue), 0.3, 30, 0};
+    }
+  }
+  return {{0, 0, 0}, 0, 1, 0};
+}
+
+}  // namespace velmora::asset_tool

@@ -1,0 +1,54 @@
+// The one scene every picture is cut from: the round dial with its twelve
+// hour marks and the friendly figure rising behind it, its hands resting on
+// the rim. A Pose opens the mouth and turns the head; everything else stays
+// where it is, so frames rendered at different poses join the background.
+//
+// The scene is a signed distance field: distance() is a lower bound of the
+// distance to the nearest surface, surfaceAt() names the surface there and
+// gives its colour and gloss.
+#pragma once
+
+#include "tools/asset_tool/vec3.h"
+
+namespace velmora::asset_tool {
+
+struct Pose {
+  double mouthOpening = 0;  // 0 closed .. 1 wide open
+  double headTurn = 0;      // radians about the neck, positive to the viewer's left
+};
+
+struct SurfaceLook {
+  Vec3 albedo;         // linear colour
+  double specular;     // strength of the highlight
+  double shininess;    // Blinn-Phong exponent
+  double sheen;        // soft light scattered at grazing angles (fur, cloth)
+};
+
+class FigureScene {
+ public:
+  explicit FigureScene(Pose pose);
+
+  double distance(Vec3 p) const;
+  SurfaceLook surfaceAt(Vec3 p) const;
+
+ private:
+  enum class Part { Dial, Rim, Mark, Body, Arm, Mitten, Head, Muzzle, Ear, Eye, Nose,
+                    Mouth };
+  struct Nearest {
+    double distance;
+    Part part;
+  };
+
+  Nearest nearest(Vec3 p) const;
+  Nearest dial(Vec3 p) const;
+  Nearest figure(Vec3 p) const;
+  Nearest head(Vec3 local) const;
+  Vec3 toHeadSpace(Vec3 p) const;
+  SurfaceLook look(Part part, Vec3 p) const;
+
+  Pose pose_;
+  double turnCos_, turnSin_;
+  Vec3 dialCentre_, headCentre_;
+};
+
+}  // namespace velmora::asset_tool

@@ -1,0 +1,117 @@
+#include "tools/asset_tool/program_icons.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+#include "tools/asset_tool/icon_file.h"
+#include "tools/asset_tool/palette.h"
+
+namespace velmora::asset_tool {
+namespace {
+
+// Indices into the standard sixteen colours.
+enum Colour : std::uint8_t {
+  Black = 0, DarkGrey = 8, Silver = 7, White = 15, Navy = 4, Blue = 12, Teal = 6,
+  Red = 9, Yellow = 11
+};
+
+// A 16-colour picture painted with shapes; what is never painted stays
+// transparent.
+class PixelCanvas {
+ public:
+  explicit PixelCanvas(int size)
+      : image_{size, size, 4, standardSixteenColours(),
+               std::vector<std::uint8_t>(size * size, Black),
+               std::vector<bool>(size * size, true)} {}
+
+  // Paints every pixel whose centre satisfies `inside`.
+  void paint(const std::function<bool(double, double)>& inside, std::uint8_t colour) {
+    for (int y = 0; y < image_.height; ++y)
+      for (int x = 0; x < image_.width; ++x)
+        if (inside(x + 0.5, y + 0.5)) {
+          image_.indices[y * image_.width + x] = colour;
+          image_.transparent[y * image_.width + x] = false;
+        }
+  }
+
+  void rect(double x0, double y0, double x1, double y1, std::uint8_t colour) {
+    paint([=](double x, double y) { return x >= x0 && x < x1 && y >= y0 && y < y1; }, colour);
+  }
+
+  void roundRect(double x0, double y0, double x1, double y1, double r, std::uint8_t colour) {
+    paint([=](double x, double y) {
+      const double cx = std::clamp(x, x0 + r, x1 - r), cy = std::clamp(y, y0 + r, y1 - r);
+      return x >= x0 && x < x1 && y >= y0 && y < y1 && std::hypot(x - cx, y - cy) <= r;
+    }, colour);
+  }
+
+  void disc(double cx, double cy, double r, std::uint8_t colour) {
+    paint([=](double x, double y) { return std::hypot(x - cx, y - cy) <= r; }, colour);
+  }
+
+  // A hand from the centre at `angle` clockwise from twelve.
+  void hand(double cx, double cy, double angle, double length, double width, std::uint8_t colour) {
+    const double dx = std::sin(angle), dy = -std::cos(angle);
+    paint([=](double x, double y) {
+      const double along = (x - cx) * dx + (y - cy) * dy;
+      const double across = std::abs((x - cx) * dy - (y - cy) * dx);
+      return along >= -0.5 && along <= length && across <= width / 2;
+    }, colour);
+  }
+
+  const IconImage& image() const { return image_; }
+
+ private:
+  IconImage image_;
+};
+
+IconImage largeMonitor() {
+  PixelCanvas c(32);
+  c.roundRect(9, 26, 23, 30, 1.5, Black);     // foot outline
+  c.roundRect(10, 26, 22, 29, 1, Silver);     // foot
+  c.rect(13, 23, 19, 27, DarkGrey);           // neck
+  c.roundRect(1, 2, 31, 25, 3, Black);        // case outline
+  c.roundRect(2, 3, 30, 24, 2.5, DarkGrey);   // case shadow side
+  c.roundRect(2, 3, 29, 23, 2.5, Silver);     // case
+  c.rect(3, 3, 28, 4, White);                 // lit top edge
+  c.rect(5, 6, 27, 20, Black);                // screen bezel
+  c.rect(6, 7, 26, 19, Navy);                 // screen
+  c.rect(6, 7, 26, 9, Blue);                  // screen glow
+  c.disc(16, 13, 5.2, Teal);                  // clock face rim
+  c.disc(16, 13, 4.3, White);                 // clock face
+  c.hand(16, 13, 10.5 * std::numbers::pi / 6, 2.6, 1.2, Black);
+  c.hand(16, 13, 35 * std::numbers::pi / 30, 3.6, 1.0, Black);
+  c.rect(24, 21, 26, 22, Red);                // power light
+  return c.image();
+}
+
+IconImage smallMonitor() {
+  PixelCanvas c(16);
+  c.rect(4, 13, 12, 15, Black);
+  c.rect(5, 13, 11, 14, Silver);
+  c.rect(7, 11, 9, 13, DarkGrey);
+  c.roundRect(0, 1, 16, 12, 1.5, Black);
+  c.roundRect(1, 2, 15, 11, 1, Silver);
+  c.rect(2, 3, 14, 10, Black);
+  c.rect(3, 4, 13, 9, Navy);
+  c.disc(8, 6.5, 2.3, White);
+  c.hand(8, 6.5, 10.5 * std::numbers::pi / 6, 1.2, 0.9, Black);
+  c.rect(12, 10, 13, 11, Yellow);
+  return c.image();
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> programIconFile() {
+  return encodeIconFile({largeMonitor(), smallMonitor()});
+}
+
+std::vector<std::uint8_t> pointerIconFile() {
+  IconImage image{8, 8, 4, standardSixteenColours(), std::vector<std::uint8_t>(64, 0),
+                  std::vector<bool>(64, true)};
+  return encodeIconFile({image});
+}
+
+}  // namespace velmora::asset_tool
