@@ -1,0 +1,85 @@
+// The saver window's scene running on the virtual runtime, with no
+// start-up or leaving behind it: Load does nothing, key and mouse events
+// are ignored, the other events go to Form1.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/virtual/virtual_runtime.h"
+#include "scene/form1.h"
+
+namespace velmora::testing {
+
+class SceneWindow : public Form1Events {
+ public:
+  explicit SceneWindow(Form1& form) : form_(form) {}
+  void Load() override {}
+  void Activate() override { form_.Activate(); }
+  void KeyDown() override {}
+  void MouseMove() override {}
+  void Timer1Timer() override { form_.Timer1Timer(); }
+  void Timer2Timer() override { form_.Timer2Timer(); }
+  void Timer3Timer() override { form_.Timer3Timer(); }
+
+ private:
+  Form1& form_;
+};
+
+class SceneTest : public ::testing::Test {
+ protected:
+  VirtualRuntime runtime;
+  Form1 form{runtime};
+  SceneWindow window{form};
+
+  SaverState& state() { return form.state(); }
+
+  // Sets the clock and shows the saver window, which runs Activate.
+  void startAt(const DateTime& time, int millisecond = 0) {
+    runtime.setLocalTime(time, millisecond);
+    start();
+  }
+  void start() {
+    runtime.run(ProgramDescription{&window, nullptr, Form1::timers()});
+    ASSERT_EQ(runtime.outcome(), "running") << runtime.error();
+  }
+
+  bool timerOn(TimerId id) { return runtime.timerEnabled(id) == kTrue; }
+
+  std::vector<DrawRecord> drawsOf(Holder holder) const {
+    std::vector<DrawRecord> found;
+    for (const auto& d : runtime.draws())
+      if (d.picture.holder == holder) found.push_back(d);
+    return found;
+  }
+  std::vector<int> indicesDrawn(Holder holder) const {
+    std::vector<int> found;
+    for (const auto& d : drawsOf(holder)) found.push_back(d.picture.index);
+    return found;
+  }
+  // The resource numbers of the play requests, in order.
+  std::vector<int> soundsPlayed() const {
+    std::vector<int> found;
+    for (const auto& p : runtime.plays())
+      found.push_back(VirtualRuntime::fakeSoundNumber(p.image));
+    return found;
+  }
+  int playsOf(int number) const {
+    const auto sounds = soundsPlayed();
+    return int(std::count(sounds.begin(), sounds.end(), number));
+  }
+};
+
+// "hh:mm:ss.mmm" of a recorded moment.
+inline std::string clockText(LocalMs at) {
+  const DateTime t = toDateTime(at);
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", t.hour, t.minute,
+                t.second, millisecondOf(at));
+  return text;
+}
+
+}  // namespace velmora::testing
