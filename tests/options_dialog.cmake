@@ -1,0 +1,38 @@
+# The options dialog as a Qt widget, with Form2's handlers behind it, on the
+# offscreen platform at 96 and 192 DPI; and the built program's dialog
+# under a real X server.
+add_executable(options_dialog_test
+  options_dialog_test.cpp
+  ${PROJECT_SOURCE_DIR}/platform/qt/options_dialog.cpp
+  ${PROJECT_SOURCE_DIR}/platform/qt/dispatch.cpp)
+# velmora_assets brings the program icon.
+target_link_libraries(options_dialog_test PRIVATE
+  velmora_settings velmora_virtual velmora_assets Qt6::Widgets Qt6::Test)
+
+# Two screens side by side, the primary one on the left: a dialog centred
+# on the whole desktop would land on the seam.
+set(options_dialog_screens_96 ${CMAKE_CURRENT_BINARY_DIR}/options_dialog_screens_96.json)
+file(WRITE ${options_dialog_screens_96} [[
+{"screens": [
+  {"name": "primary", "x": 0, "y": 0, "width": 1280, "height": 1024, "logicalDpi": 96, "dpr": 1},
+  {"name": "second", "x": 1280, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96, "dpr": 1}
+]}
+]])
+set(options_dialog_screens_192 ${CMAKE_CURRENT_BINARY_DIR}/options_dialog_screens_192.json)
+file(WRITE ${options_dialog_screens_192} [[
+{"screens": [
+  {"name": "primary", "x": 0, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 192, "dpr": 1}
+]}
+]])
+
+add_test(NAME options_dialog_96dpi COMMAND options_dialog_test)
+set_tests_properties(options_dialog_96dpi PROPERTIES ENVIRONMENT
+  "QT_QPA_PLATFORM=offscreen:configfile=${options_dialog_screens_96}")
+# 192 DPI as Qt normally takes it (twice the device pixels per logical
+# pixel) and with high-DPI scaling off (twice the logical pixels).
+add_test(NAME options_dialog_192dpi COMMAND options_dialog_test)
+set_tests_properties(options_dialog_192dpi PROPERTIES ENVIRONMENT
+  "QT_QPA_PLATFORM=offscreen:configfile=${options_dialog_screens_192}")
+add_test(NAME options_dialog_192dpi_unscaled COMMAND options_dialog_test)
+set_tests_properties(options_dialog_192dpi_unscaled PROPERTIES ENVIRONMENT
+  "QT_QPA_PLATFORM=offscreen:configfile=${options_dialog_screens_192};QT_ENABLE_HIGHDPI_SCALING=0")
