@@ -6,6 +6,7 @@ add_executable(scene_test
   chimes_test.cpp
   mouth_animation_test.cpp
   head_animation_test.cpp
+  scene_soak_test.cpp
 )
 target_link_libraries(scene_test PRIVATE velmora_scene velmora_virtual GTest::gtest_main)
 set_target_properties(scene_test PROPERTIES AUTOMOC OFF)
