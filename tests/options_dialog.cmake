@@ -36,3 +36,17 @@ set_tests_properties(options_dialog_192dpi PROPERTIES ENVIRONMENT
 add_test(NAME options_dialog_192dpi_unscaled COMMAND options_dialog_test)
 set_tests_properties(options_dialog_192dpi_unscaled PROPERTIES ENVIRONMENT
   "QT_QPA_PLATFORM=offscreen:configfile=${options_dialog_screens_192};QT_ENABLE_HIGHDPI_SCALING=0")
+
+# The built program's dialog under Xvfb. The window test keeps the
+# dialog's picture as artefacts/options_dialog.png in this build folder.
+add_test(NAME options_dialog_real_window
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/options_dialog_window.sh
+          $<TARGET_FILE:velmora> ${CMAKE_CURRENT_BINARY_DIR}/artefacts)
+add_test(NAME options_dialog_real_keys
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/options_dialog_keys.sh
+          $<TARGET_FILE:velmora>)
+# One copy of the program runs at a time, whatever it shows.
+set_tests_properties(options_dialog_real_window options_dialog_real_keys PROPERTIES
+  TIMEOUT 120
+  SKIP_RETURN_CODE 77
+  RESOURCE_LOCK velmora_saver_instance)

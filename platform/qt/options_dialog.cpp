@@ -70,9 +70,9 @@ QFont dialogFont() {
 
 // Twips to pixels at the primary screen's logical resolution, so the
 // dialog keeps the size in inches it was drawn for.
-class TwipScale {
+class TwipsToPixels {
  public:
-  explicit TwipScale(const QScreen& screen)
+  explicit TwipsToPixels(const QScreen& screen)
       : dpiX_(screen.logicalDotsPerInchX()),
         dpiY_(screen.logicalDotsPerInchY()) {}
 
@@ -101,7 +101,7 @@ class SwitchBox : public QCheckBox {
 };
 
 QGroupBox* makeFrame(const char* name, const char* caption, const Place& place,
-                     const TwipScale& scale, QWidget* parent) {
+                     const TwipsToPixels& scale, QWidget* parent) {
   auto* frame = new QGroupBox(QString::fromLatin1(caption), parent);
   frame->setObjectName(QString::fromLatin1(name));
   frame->setGeometry(scale.rect(place));
@@ -109,7 +109,7 @@ QGroupBox* makeFrame(const char* name, const char* caption, const Place& place,
 }
 
 QPushButton* makeButton(const char* name, const char* caption,
-                        const Place& place, const TwipScale& scale,
+                        const Place& place, const TwipsToPixels& scale,
                         QWidget* parent) {
   auto* button = new QPushButton(QString::fromLatin1(caption), parent);
   button->setObjectName(QString::fromLatin1(name));
@@ -145,7 +145,7 @@ OptionsDialog::OptionsDialog(Form2Events& events, QWidget* parent)
                           Qt::MSWindowsFixedSizeDialogHint),
       events_(events) {
   QScreen& screen = *QGuiApplication::primaryScreen();
-  const TwipScale scale(screen);
+  const TwipsToPixels scale(screen);
 
   if (QStyle* style = classicStyle()) setStyle(style);
   setWindowTitle(QStringLiteral("Velmora options."));
