@@ -5,7 +5,7 @@
 //   velmora_scene_bench [--screen=WxH[@DPR]] [Google Benchmark flags]
 //
 // Each case runs the handler on the saver window brought up as `/s` brings
-// it up, Activate included, and then lets Qt deliver the repaint the
+// it up, after its Activate, and then lets Qt deliver the repaint the
 // handler asked for, so the figure holds the drawing on the canvas and the
 // push of the changed pixels to the window. The ".../draw" cases leave out
 // the repaint.
@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -101,18 +102,7 @@ void prepareEnvironment(const Screen& screen) {
   setenv("XDG_CONFIG_HOME", base.c_str(), 1);
 }
 
-int runAt(const Screen& screen, int argc, char** argv) {
-  prepareEnvironment(screen);
-  static char programName[] = "velmora";
-  static char saverArgument[] = "/s";
-  static char* qtArgv[] = {programName, saverArgument, nullptr};
-  static int qtArgc = 2;
-  QtRuntime runtime(qtArgc, qtArgv);
-  Program program(runtime);
-  runtime.showSaverWindow(program.description());
-  Form1* form1 = &program.form1();
-  deliverRepaint();
-
+void registerCases(const Screen& screen, Form1* form1) {
   const std::string size = screen.name();
   benchmark::AddCustomContext("screen", size);
   for (bool repaint : {true, false}) {
@@ -124,10 +114,37 @@ int runAt(const Screen& screen, int argc, char** argv) {
     benchmark::RegisterBenchmark(("Timer3Timer/" + size + suffix).c_str(),
                                  headStep, form1, repaint);
   }
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+}
+
+// The saver comes up as `/s` brings it up: run() raises Load, shows the
+// window and raises Activate before it enters the event loop. The cases
+// run from the loop's first turn, with the window's own timers stopped so
+// that only the handler under measure draws.
+int runAt(const Screen& screen, int argc, char** argv) {
+  prepareEnvironment(screen);
+  static char programName[] = "velmora";
+  static char saverArgument[] = "/s";
+  static char* qtArgv[] = {programName, saverArgument, nullptr};
+  static int qtArgc = 2;
+  QtRuntime runtime(qtArgc, qtArgv);
+  Program program(runtime);
+  Form1* form1 = &program.form1();
+  QTimer::singleShot(0, [&] {
+    if (form1->state().sceneScale == 0) {
+      std::fprintf(stderr, "the saver window was not activated\n");
+      QCoreApplication::exit(1);
+      return;
+    }
+    for (TimerId id : {TimerId::Timer1, TimerId::Timer2, TimerId::Timer3})
+      runtime.setTimerEnabled(id, kFalse);
+    deliverRepaint();
+    registerCases(screen, form1);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    QCoreApplication::exit(0);
+  });
+  return runtime.run(program.description());
 }
 
 bool parseScreen(const char* text, Screen& screen) {
