@@ -1,0 +1,83 @@
+#include "platform/qt/form_timers.h"
+
+#include <QDateTime>
+#include <QTimer>
+#include <string>
+
+#include "platform/errors.h"
+#include "platform/qt/second_lock.h"
+
+namespace velmora {
+
+struct FormTimers::Timer {
+  TimerDescription description;
+  QTimer qtimer;
+  bool enabled = false;
+  std::int64_t dueMs = 0;  // locked to the second: the wall-clock aim
+};
+
+FormTimers::FormTimers(Tick tick) : tick_(std::move(tick)) {}
+
+FormTimers::~FormTimers() = default;
+
+void FormTimers::create(const std::vector<TimerDescription>& timers) {
+  destroy();
+  for (const TimerDescription& description : timers) {
+    auto timer = std::make_unique<Timer>();
+    timer->description = description;
+    timer->qtimer.setTimerType(Qt::PreciseTimer);
+    timer->qtimer.setSingleShot(description.lockedToSecond);
+    Timer& t = *timer;
+    QObject::connect(&t.qtimer, &QTimer::timeout, [this, &t] { fired(t); });
+    timers_[description.id] = std::move(timer);
+    if (description.enabledAtCreation) start(t);
+  }
+}
+
+void FormTimers::destroy() { timers_.clear(); }
+
+FormTimers::Timer& FormTimers::find(TimerId id) const {
+  const auto found = timers_.find(id);
+  if (found == timers_.end())
+    throw RuntimeError("the saver window has no Timer" + std::to_string(int(id) + 1));
+  return *found->second;
+}
+
+bool FormTimers::enabled(TimerId id) const { return find(id).enabled; }
+
+void FormTimers::setEnabled(TimerId id, bool enabled) {
+  Timer& timer = find(id);
+  if (enabled == timer.enabled) return;
+  if (enabled) {
+    start(timer);
+  } else {
+    timer.enabled = false;
+    timer.qtimer.stop();
+  }
+}
+
+void FormTimers::start(Timer& timer) {
+  timer.enabled = true;
+  if (!timer.description.lockedToSecond) {
+    timer.qtimer.start(timer.description.intervalMs);
+    return;
+  }
+  const std::int64_t now = QDateTime::currentMSecsSinceEpoch();
+  timer.dueMs = SecondLock::nextDue(now);
+  timer.qtimer.start(int(timer.dueMs - now));
+}
+
+void FormTimers::fired(Timer& timer) {
+  if (timer.description.lockedToSecond) {
+    const std::int64_t now = QDateTime::currentMSecsSinceEpoch();
+    const SecondLock::Step step = SecondLock::fired(now, timer.dueMs);
+    timer.dueMs = step.dueMs;
+    timer.qtimer.start(int(step.dueMs - now));
+    if (!step.tick) return;
+  }
+  // The handler may disable this timer, or end the program; nothing of the
+  // timer is touched after it returns.
+  tick_(timer.description.id);
+}
+
+}  // namespace velmora

@@ -1,0 +1,79 @@
+#include "platform/qt/gui_start.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+struct HeldMessage {
+  QtMsgType type;
+  QByteArray file, function, category;
+  int line;
+  QString text;
+
+  void passOn() const {
+    const QMessageLogContext context(file.constData(), line, function.constData(),
+                                     category.constData());
+    qt_message_output(type, context, text);
+  }
+};
+
+QtMessageHandler previousHandler = nullptr;
+std::vector<HeldMessage>* heldMessages = nullptr;
+
+[[noreturn]] void noDisplay(const QString& reason) {
+  std::fprintf(stderr, "velmora: cannot show anything without a display: %s\n",
+               reason.toLocal8Bit().constData());
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
+// The most telling words Qt gave: its own complaint about the display if
+// there was one, else the first line of its last message.
+QString reasonFrom(const QString& fatal) {
+  for (const HeldMessage& held : *heldMessages)
+    if (held.text.contains(QLatin1String("display"), Qt::CaseInsensitive))
+      return held.text.trimmed();
+  return fatal.section(QLatin1Char('\n'), 0, 0).trimmed();
+}
+
+void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtFatalMsg) noDisplay(reasonFrom(text));
+  heldMessages->push_back(HeldMessage{type, QByteArray(context.file), QByteArray(context.function),
+                                      QByteArray(context.category), context.line, text});
+}
+
+bool platformChosen() { return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"); }
+
+bool windowSystemNamed() {
+  return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+bool platformArgument(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (QByteArray(argv[i]) == "-platform") return true;
+  return false;
+}
+
+}  // namespace
+
+std::unique_ptr<QApplication> startGuiOrExit(int& argc, char** argv) {
+  if (!platformChosen() && !platformArgument(argc, argv) && !windowSystemNamed())
+    noDisplay(QStringLiteral("neither DISPLAY nor WAYLAND_DISPLAY is set"));
+
+  std::vector<HeldMessage> held;
+  heldMessages = &held;
+  previousHandler = qInstallMessageHandler(holdMessage);
+  auto application = std::make_unique<QApplication>(argc, argv);
+  qInstallMessageHandler(previousHandler);
+  heldMessages = nullptr;
+  for (const HeldMessage& message : held) message.passOn();
+  return application;
+}
+
+}  // namespace velmora

@@ -1,0 +1,280 @@
+#include "platform/qt/qt_runtime.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDateTime>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <chrono>
+#include <map>
+#include <random>
+#include <string>
+
+#include "assets/asset_table.h"
+#include "platform/errors.h"
+#include "platform/qt/dispatch.h"
+#include "platform/qt/form_timers.h"
+#include "platform/qt/gui_start.h"
+#include "platform/qt/instance_lock.h"
+#include "platform/qt/options_dialog.h"
+#include "platform/qt/picture_store.h"
+#include "platform/qt/saver_window.h"
+#include "platform/qt/settings_store.h"
+#include "platform/qt/twip_scale.h"
+#include "platform/sound/sound_player.h"
+
+namespace velmora {
+namespace {
+
+// The arguments after the program's path, as the host passed them, before
+// Qt takes out the ones it knows.
+std::string argumentString(int argc, char** argv) {
+  std::string joined;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) joined += ' ';
+    joined += argv[i];
+  }
+  return joined;
+}
+
+std::uint64_t timerSeed() {
+  return static_cast<std::uint64_t>(
+      std::chrono::high_resolution_clock::now().time_since_epoch().count());
+}
+
+QScreen& primaryScreen() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) throw RuntimeError("there is no screen");
+  return *screen;
+}
+
+const char* timerEventName(TimerId id) {
+  switch (id) {
+    case TimerId::Timer1: return "Timer1 Timer";
+    case TimerId::Timer2: return "Timer2 Timer";
+    case TimerId::Timer3: return "Timer3 Timer";
+  }
+  return "a timer";
+}
+
+}  // namespace
+
+class QtRuntime::Impl {
+ public:
+  Impl(int& argc, char** argv)
+      : arguments(argumentString(argc, argv)),
+        application(startGuiOrExit(argc, argv)),
+        timers([this](TimerId id) { timerTick(id); }),
+        random(timerSeed()) {
+    QCoreApplication::setOrganizationName(QStringLiteral("velmora"));
+    QCoreApplication::setApplicationName(QStringLiteral("velmora"));
+  }
+
+  // Raises an event of Form1, only while Form1 is loaded.
+  void raise(const char* event, void (Form1Events::*handler)()) {
+    if (!form1) return;
+    runHandler(event, [this, handler] { (program.form1->*handler)(); });
+  }
+
+  void timerTick(TimerId id) {
+    switch (id) {
+      case TimerId::Timer1: return raise(timerEventName(id), &Form1Events::Timer1Timer);
+      case TimerId::Timer2: return raise(timerEventName(id), &Form1Events::Timer2Timer);
+      case TimerId::Timer3: return raise(timerEventName(id), &Form1Events::Timer3Timer);
+    }
+  }
+
+  void loadForm1() {
+    form1 = std::make_unique<SaverWindow>(
+        pictures, SaverWindowEvents{
+                      [this] { raise("Form1 Activate", &Form1Events::Activate); },
+                      [this] { raise("Form1 KeyDown", &Form1Events::KeyDown); },
+                      [this] { raise("Form1 MouseMove", &Form1Events::MouseMove); },
+                  });
+    timers.create(program.form1Timers);
+  }
+
+  void unloadForm1() {
+    timers.destroy();
+    if (!form1) return;
+    form1->hide();
+    // The window may be the one whose event is being handled right now.
+    form1.release()->deleteLater();
+  }
+
+  SaverWindow& loadedForm1(const char* doing) {
+    if (!form1) throw RuntimeError(std::string("cannot ") + doing + ": Form1 is not loaded");
+    return *form1;
+  }
+
+  OptionsDialog& openDialog() {
+    if (!dialog) throw RuntimeError("the options dialog Form2 is not open");
+    return *dialog;
+  }
+
+  void showOptionsDialog() {
+    if (dialog) throw RuntimeError("the options dialog Form2 is already open");
+    OptionsDialog shown(*program.form2);
+    dialog = &shown;
+    struct Closed {
+      OptionsDialog*& dialog;
+      ~Closed() { dialog = nullptr; }
+    } closed{dialog};
+    runHandler("Form2 Load", [this] { program.form2->Load(); });
+    shown.exec();
+  }
+
+  ByteString resource(int number, std::string_view typeName) {
+    const auto sound = assets::findSound(number);
+    if (typeName != assets::kSoundTypeName || !sound)
+      throw RuntimeError("no resource " + std::to_string(number) + " of type \"" +
+                         std::string(typeName) + "\"");
+    if (auto cached = resources.find(number); cached != resources.end()) return cached->second;
+    const QString path = QString::fromUtf8(assets::kResourcePrefix.data(),
+                                           qsizetype(assets::kResourcePrefix.size())) +
+                         QString::fromUtf8(sound->file.data(), qsizetype(sound->file.size()));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+      throw RuntimeError("cannot read resource " + std::to_string(number) + " from " +
+                         path.toStdString());
+    const QByteArray bytes = file.readAll();
+    auto image = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
+    resources[number] = image;
+    return image;
+  }
+
+  std::string arguments;
+  std::unique_ptr<QApplication> application;
+  PictureStore pictures;
+  SettingsStore settings;
+  InstanceLock lock;
+  ProgramDescription program;
+  std::unique_ptr<SaverWindow> form1;
+  FormTimers timers;
+  OptionsDialog* dialog = nullptr;
+  std::unique_ptr<SoundPlayer> player;
+  std::map<int, ByteString> resources;
+  std::mt19937 random;
+};
+
+QtRuntime::QtRuntime(int& argc, char** argv) : impl_(std::make_unique<Impl>(argc, argv)) {}
+
+QtRuntime::~QtRuntime() = default;
+
+int QtRuntime::run(const ProgramDescription& program) {
+  impl_->program = program;
+  impl_->loadForm1();
+  runHandler("Form1 Load", [this] { impl_->program.form1->Load(); });
+  // Unloaded in its own Load, Form1 is never shown; with no window left
+  // the program is over.
+  if (!impl_->form1) return 0;
+  impl_->form1->showOnPrimaryScreen();
+  return QApplication::exec();
+}
+
+Picture QtRuntime::picture(Holder holder, std::int16_t index) {
+  const Picture wanted{holder, index};
+  if (!assets::findPicture(holder, index)) throw RuntimeError("no picture " + pictureName(wanted));
+  return wanted;
+}
+
+void QtRuntime::drawPicture(const Picture& picture, float x, float y) {
+  impl_->loadedForm1("draw").drawPicture(picture, x, y);
+}
+
+void QtRuntime::drawPicture(const Picture& picture, float x, float y, float width,
+                            float height) {
+  impl_->loadedForm1("draw").drawPicture(picture, x, y, QSizeF(width, height));
+}
+
+float QtRuntime::screenWidth() { return float(screenSizeTwips(primaryScreen()).width()); }
+
+float QtRuntime::screenHeight() { return float(screenSizeTwips(primaryScreen()).height()); }
+
+DateTime QtRuntime::currentTime() {
+  const QDateTime now = QDateTime::currentDateTime();
+  const QDate date = now.date();
+  const QTime time = now.time();
+  return DateTime{date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second()};
+}
+
+void QtRuntime::reseedRandom() { impl_->random.seed(std::mt19937::result_type(timerSeed())); }
+
+float QtRuntime::nextRandom() {
+  // The top 24 bits give every float of [0, 1) spaced 2^-24 apart.
+  return float(impl_->random() >> 8) * 0x1p-24f;
+}
+
+std::string QtRuntime::readSetting(std::string_view application, std::string_view section,
+                                   std::string_view key, std::string_view defaultValue) {
+  return impl_->settings.read(application, section, key, defaultValue);
+}
+
+void QtRuntime::writeSetting(std::string_view application, std::string_view section,
+                             std::string_view key, std::string_view value) {
+  impl_->settings.write(application, section, key, value);
+}
+
+ByteString QtRuntime::loadResourceBytes(int number, std::string_view typeName) {
+  return impl_->resource(number, typeName);
+}
+
+std::int16_t QtRuntime::previousInstanceRunning() {
+  return impl_->lock.anotherCopyRuns() ? kTrue : kFalse;
+}
+
+std::string QtRuntime::commandLine() { return impl_->arguments; }
+
+void QtRuntime::showModal(Form form) {
+  if (form != Form::Form2) throw RuntimeError("only the options dialog Form2 is shown modally");
+  impl_->showOptionsDialog();
+}
+
+void QtRuntime::unloadForm(Form form) {
+  if (form == Form::Form1) {
+    impl_->unloadForm1();
+  } else if (impl_->dialog) {
+    impl_->dialog->done(QDialog::Rejected);
+  }
+}
+
+void QtRuntime::endProgram() { throw ProgramEnded{0}; }
+
+void QtRuntime::messageBox(std::string_view text) {
+  QString shown = QString::fromUtf8(text.data(), qsizetype(text.size()));
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  QWidget* parent = impl_->dialog ? static_cast<QWidget*>(impl_->dialog) : impl_->form1.get();
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Velmora"), shown, QMessageBox::Ok, parent);
+  box.exec();
+}
+
+std::int32_t QtRuntime::getCursorPos(CursorPoint& point) {
+  const QPoint position = QCursor::pos();
+  point = CursorPoint{position.x(), position.y()};
+  return 1;
+}
+
+std::int32_t QtRuntime::sndPlaySound(const ByteString& image, unsigned flags) {
+  // Only images in memory are played; there are no sound files to name.
+  if (!(flags & kSndMemory) || !image) return 0;
+  if (!impl_->player) impl_->player = std::make_unique<SoundPlayer>();
+  return impl_->player->play(image) ? 1 : 0;
+}
+
+std::int16_t QtRuntime::timerEnabled(TimerId timer) {
+  return impl_->timers.enabled(timer) ? kTrue : kFalse;
+}
+
+void QtRuntime::setTimerEnabled(TimerId timer, std::int16_t enabled) {
+  impl_->timers.setEnabled(timer, enabled != kFalse);
+}
+
+std::int16_t QtRuntime::checkValue(int checkBox) { return impl_->openDialog().checkValue(checkBox); }
+
+void QtRuntime::setCheckValue(int checkBox, std::int16_t value) {
+  impl_->openDialog().setCheckValue(checkBox, value);
+}
+
+}  // namespace velmora

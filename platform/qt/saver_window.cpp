@@ -1,0 +1,164 @@
+#include "platform/qt/saver_window.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <string>
+
+#include "assets/asset_table.h"
+#include "platform/errors.h"
+#include "platform/qt/twip_scale.h"
+
+namespace velmora {
+namespace {
+
+// Far beyond any screen, and small enough that a scaled copy of this size
+// still fits in memory.
+constexpr int kLargestSide = 32768;
+
+QString assetPath(std::string_view file) {
+  return QString::fromUtf8(assets::kResourcePrefix.data(), qsizetype(assets::kResourcePrefix.size())) +
+         QString::fromUtf8(file.data(), qsizetype(file.size()));
+}
+
+QCursor invisiblePointer() {
+  const QPixmap picture(assetPath(assets::kPointerPicture));
+  if (picture.isNull()) return QCursor(Qt::BlankCursor);
+  return QCursor(picture, 0, 0);
+}
+
+QScreen& primaryScreen() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) throw RuntimeError("there is no screen to show the saver on");
+  return *screen;
+}
+
+}  // namespace
+
+SaverWindow::SaverWindow(PictureStore& pictures, SaverWindowEvents events)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
+      pictures_(pictures),
+      events_(std::move(events)) {
+  setWindowTitle(QStringLiteral("Form1"));
+  setWindowIcon(QIcon(assetPath(assets::kProgramIcon)));
+  // The canvas covers every pixel, so nothing is painted underneath first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_NoSystemBackground);
+  QPalette black = palette();
+  black.setColor(QPalette::Window, Qt::black);
+  setPalette(black);
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  setCursor(invisiblePointer());
+  fitCanvasToScreen();
+}
+
+void SaverWindow::showOnPrimaryScreen() {
+  setGeometry(primaryScreen().geometry());
+  showFullScreen();
+  raise();
+  activateWindow();
+  setFocus();
+  active_ = true;
+  raiseActivate();
+}
+
+void SaverWindow::raiseActivate() {
+  fitCanvasToScreen();
+  activatedOnce_ = true;
+  events_.activate();
+}
+
+void SaverWindow::fitCanvasToScreen() {
+  QScreen& screen = primaryScreen();
+  scale_ = TwipScale::of(screen);
+  if (isVisible() && geometry() != screen.geometry()) setGeometry(screen.geometry());
+  const QSize size = screenDeviceSize(screen);
+  if (canvas_.size() == size) return;
+  canvas_ = QImage(size, QImage::Format_RGB32);
+  if (canvas_.isNull())
+    throw RuntimeError("cannot make a canvas of " + std::to_string(size.width()) + " x " +
+                       std::to_string(size.height()) + " pixels");
+  canvas_.fill(Qt::black);
+  update();
+}
+
+void SaverWindow::drawPicture(const Picture& picture, double xTwips, double yTwips,
+                              std::optional<QSizeF> sizeTwips) {
+  const QSize size = sizeTwips ? scale_.deviceSize(sizeTwips->width(), sizeTwips->height())
+                               : scale_.naturalDeviceSize(pictures_.decoded(picture).size());
+  if (size.width() > kLargestSide || size.height() > kLargestSide)
+    throw RuntimeError("cannot draw " + pictureName(picture) + " at " + std::to_string(size.width()) +
+                       " x " + std::to_string(size.height()) + " pixels");
+  if (size.isEmpty()) return;
+
+  const QImage& image = pictures_.scaled(picture, size);
+  const QRect target(scale_.devicePoint(xTwips, yTwips), size);
+  QPainter painter(&canvas_);
+  // Opaque pictures replace what they cover; an icon blends, so its
+  // transparent pixels leave the canvas as it was.
+  painter.setCompositionMode(image.hasAlphaChannel() ? QPainter::CompositionMode_SourceOver
+                                                     : QPainter::CompositionMode_Source);
+  painter.drawImage(target.topLeft(), image);
+  painter.end();
+
+  const double ratio = scale_.devicePixelRatio();
+  update(QRectF(target.x() / ratio, target.y() / ratio, target.width() / ratio,
+                target.height() / ratio)
+             .toAlignedRect());
+}
+
+void SaverWindow::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  const double ratio = scale_.devicePixelRatio();
+  const QRect canvasArea(QPoint(0, 0), (QSizeF(canvas_.size()) / ratio).toSize());
+  for (const QRect& area : event->region()) {
+    if (!canvasArea.contains(area)) painter.fillRect(area, Qt::black);
+    const QRect shown = area & canvasArea;
+    if (shown.isEmpty()) continue;
+    const QRectF source(shown.x() * ratio, shown.y() * ratio, shown.width() * ratio,
+                        shown.height() * ratio);
+    painter.drawImage(QRectF(shown), canvas_, source);
+  }
+}
+
+bool SaverWindow::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::WindowActivate:
+      if (!active_ && activatedOnce_) {
+        active_ = true;
+        raiseActivate();
+      }
+      active_ = true;
+      break;
+    case QEvent::WindowDeactivate:
+      active_ = false;
+      break;
+    default:
+      break;
+  }
+  return QWidget::event(event);
+}
+
+void SaverWindow::keyPressEvent(QKeyEvent* event) {
+  event->accept();
+  if (activatedOnce_) events_.keyDown();
+}
+
+void SaverWindow::mouseMoveEvent(QMouseEvent* event) {
+  event->accept();
+  if (activatedOnce_) events_.mouseMove();
+}
+
+// A click or the wheel is not a movement: they are taken and dropped here
+// so no parent or default handler makes anything of them.
+void SaverWindow::mousePressEvent(QMouseEvent* event) { event->accept(); }
+void SaverWindow::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+void SaverWindow::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+void SaverWindow::wheelEvent(QWheelEvent* event) { event->accept(); }
+
+}  // namespace velmora

@@ -1,0 +1,76 @@
+// The saver window Form1: a frameless full-screen window with a persistent
+// canvas and an invisible pointer.
+//
+// Contract:
+//  - Every drawing goes to the canvas, an image at the primary screen's
+//    device resolution that starts black; places and sizes are twips,
+//    turned into device pixels through the screen's logical DPI and device
+//    pixel ratio. The window repaints itself from the canvas, and only the
+//    rectangles drawn on since the last repaint are pushed to the screen.
+//  - showOnPrimaryScreen() places the window over the whole primary screen
+//    (the geometry is set first: without a window manager nothing else
+//    would size it), shows it and raises activate at once. After that,
+//    activate is raised at every later activation by the window system,
+//    that is after the window was deactivated; the activation that follows
+//    the first show itself belongs to that first activate.
+//  - mouseMove is raised for pointer motion only, and never before the
+//    first activate; presses, releases and the wheel raise nothing.
+//    Every key press raises keyDown.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "platform/qt/picture_store.h"
+#include "platform/qt/twip_scale.h"
+#include "platform/runtime.h"
+
+namespace velmora {
+
+struct SaverWindowEvents {
+  std::function<void()> activate;
+  std::function<void()> keyDown;
+  std::function<void()> mouseMove;
+};
+
+class SaverWindow : public QWidget {
+ public:
+  SaverWindow(PictureStore& pictures, SaverWindowEvents events);
+
+  void showOnPrimaryScreen();
+
+  // Without a size the picture is drawn at its natural size: one logical
+  // pixel per picture pixel. Throws RuntimeError for a picture that cannot
+  // be loaded or a size beyond any screen.
+  void drawPicture(const Picture& picture, double xTwips, double yTwips,
+                   std::optional<QSizeF> sizeTwips = std::nullopt);
+
+  const QImage& canvas() const { return canvas_; }
+
+ protected:
+  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  // Sizes the canvas for the primary screen as it is now; a new size
+  // starts again from black.
+  void fitCanvasToScreen();
+  void raiseActivate();
+
+  PictureStore& pictures_;
+  SaverWindowEvents events_;
+  QImage canvas_;
+  TwipScale scale_{96, 96, 1};
+  bool activatedOnce_ = false;
+  bool active_ = false;
+};
+
+}  // namespace velmora
