@@ -24,6 +24,15 @@ namespace {
 // ended, so no sound can hold the output for ever.
 constexpr qint64 kGiveUpAfterEndMs = 5000;
 
+// The server is asked to keep this much of a sound ahead of the device. A
+// small buffer keeps the device's latency small, and with it the part of
+// the sound that the sink's position can run ahead of what was heard.
+constexpr qint64 kBufferUs = 200000;
+
+// How long a sink stays open after its position reached the end of the
+// sound, for the device to play out what it still holds.
+constexpr int kPlayOutMs = 300;
+
 std::optional<sound::Pcm16Sound> decode(const ByteString& image) {
   if (!image) return std::nullopt;
   const auto wave = sound::parseWaveImage(std::span(*image));
@@ -69,6 +78,7 @@ class SoundPlayer::Output {
                      static_cast<qsizetype>(pcm->samples.size() *
                                             sizeof pcm->samples[0]));
     samples->open(QIODevice::ReadOnly);
+    sink->setBufferSize(format.bytesForDuration(kBufferUs));
     sink->start(samples);
     if (sink->state() == QAudio::StoppedState) {
       sink->deleteLater();
@@ -83,6 +93,7 @@ class SoundPlayer::Output {
                          finish(Disposal::Later);
                      });
     sink_ = sink;
+    playingOut_ = false;
     image_ = image;
     durationUs_ = pcm->frames() * 1'000'000 / pcm->sampleRate;
     sinceStart_.start();
@@ -97,14 +108,20 @@ class SoundPlayer::Output {
 
   // The sink's idle state only means that its buffer ran dry, while the
   // server still holds the last part of the sound; stopping then cuts it.
-  // So the sound ends once the sink reports it processed to its end.
+  // So the sound ends once the sink's position has reached its end and the
+  // device has had time to play out what it still holds.
   void checkFinished() {
     if (!sink_) return;
+    if (playingOut_) {
+      finish(Disposal::Later);
+      return;
+    }
     const qint64 leftUs = durationUs_ - sink_->processedUSecs();
     const bool stalled =
         sinceStart_.elapsed() > durationUs_ / 1000 + kGiveUpAfterEndMs;
     if (leftUs <= 0 || stalled) {
-      finish(Disposal::Later);
+      playingOut_ = true;
+      finishCheck_.start(kPlayOutMs);
       return;
     }
     finishCheck_.start(static_cast<int>(leftUs / 1000) + 1);
@@ -132,6 +149,7 @@ class SoundPlayer::Output {
   QAudioSink* sink_ = nullptr;
   ByteString image_;
   qint64 durationUs_ = 0;
+  bool playingOut_ = false;
   QElapsedTimer sinceStart_;
 };
 

@@ -1,0 +1,123 @@
+#!/bin/bash
+# The real sound player against a private PulseAudio server whose only
+# sink is a null sink: each embedded sound is recorded from the sink's
+# monitor whole and audible, a request 100 ms after another leaves only
+# the second sound, and an unplayable request silences the one before it.
+#
+# Usage: sound_playback.sh SOUND_PROBE
+set -euo pipefail
+
+probe=$1
+work=$(mktemp -d)
+export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$HOME" "$XDG_RUNTIME_DIR"
+unset PULSE_SERVER PULSE_SINK
+export QT_QPA_PLATFORM=offscreen
+
+recorder=
+cleanup() {
+  [[ -n $recorder ]] && kill "$recorder" 2>/dev/null
+  if ! pactl exit 2>/dev/null && [[ -s $XDG_RUNTIME_DIR/pulse/pid ]]; then
+    kill "$(cat "$XDG_RUNTIME_DIR/pulse/pid")" 2>/dev/null
+  fi
+  [[ -n ${KEEP_SOUND_WORK:-} ]] || rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+pulseaudio -D --system=false --exit-idle-time=-1 --disallow-exit -n \
+  --load="module-null-sink sink_name=test_sink rate=44100 channels=2" \
+  --load=module-native-protocol-unix \
+  --log-target=file:"$XDG_RUNTIME_DIR/pa.log"
+for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+pactl set-default-sink test_sink
+
+# Records the sink's monitor while the probe makes the given requests,
+# until well after the last sound: the monitor may run 2 s behind.
+record() {
+  local name=$1
+  shift
+  parec --device=test_sink.monitor --rate=44100 --channels=1 \
+    --format=s16le --latency-msec=10 >"$work/$name.raw" &
+  recorder=$!
+  # Without this the null sink may not feed the monitor for its first
+  # seconds, and the start of the recording is lost.
+  pactl suspend-sink test_sink 1
+  pactl suspend-sink test_sink 0
+  sleep 0.3
+  if ! timeout 30 "$probe" play "$@" >"$work/$name.out"; then
+    fail "$name: the probe failed"
+  fi
+  cat "$work/$name.out"
+  sleep 2.5
+  kill "$recorder"
+  wait "$recorder" 2>/dev/null || true
+  recorder=
+}
+
+field() { # field NAME LINE: the value after the word NAME
+  awk -v name="$1" '{ for (i = 1; i < NF; ++i) if ($i == name) print $(i + 1) }' <<<"$2"
+}
+
+within() { # within EXPECTED ACTUAL TOLERANCE
+  awk -v e="$1" -v a="$2" -v t="$3" 'BEGIN { d = a - e; exit !(d <= t && -d <= t) }'
+}
+
+started() { # started NAME REQUEST: did the request start a sound
+  grep -q "^request $2 .* started true " "$work/$1.out"
+}
+
+audible() { # audible NAME: the recording is not silence
+  local rms
+  rms=$(sox -t raw -r 44100 -e signed -b 16 -c 1 "$work/$1.raw" -n stat 2>&1 |
+    awk '/RMS +amplitude/ { print $3 }')
+  echo "$1: RMS amplitude $rms"
+  awk -v r="$rms" 'BEGIN { exit !(r > 0.002) }'
+}
+
+for number in 101 102 103; do
+  record "sound_$number" "$number"
+  started "sound_$number" 1 || fail "sound $number did not start"
+  expected=$(field length "$("$probe" span "$number")")
+  measured=$("$probe" measure "$work/sound_$number.raw")
+  echo "sound $number recorded: $measured"
+  captured=$(field length "$measured")
+  echo "sound $number: audible part ${expected:-?} s, captured ${captured:-?} s"
+  within "$expected" "${captured:-0}" 0.05 ||
+    fail "sound $number captured for ${captured:-nothing} s, not $expected s"
+  audible "sound_$number" || fail "sound $number was recorded silent"
+done
+
+# 101 requested 100 ms after 102: the recording runs from the start of
+# 102 to the end of 101, not to the end of 102.
+record replaced 102 100 101
+started replaced 1 && started replaced 2 || fail "the two requests did not both start"
+lead=$(field onset "$("$probe" span 102)")
+tail=$(field end "$("$probe" span 101)")
+gap=$(awk -v a="$(field at_ms "$(grep '^request 1 ' "$work/replaced.out")")" \
+  -v b="$(field at_ms "$(grep '^request 2 ' "$work/replaced.out")")" \
+  'BEGIN { print (b - a) / 1000 }')
+expected=$(awk -v g="$gap" -v l="$lead" -v t="$tail" 'BEGIN { print g + t - l }')
+captured=$(field length "$("$probe" measure "$work/replaced.raw")")
+echo "102 then 101 after $gap s: expected $expected s, captured ${captured:-?} s"
+within "$expected" "${captured:-0}" 0.05 ||
+  fail "102 replaced by 101 sounded for ${captured:-nothing} s, not $expected s"
+
+# An image that cannot be played still ends the sound before it.
+record silenced 102 100 junk
+started silenced 1 || fail "102 did not start before the junk request"
+started silenced 2 && fail "the junk request started a sound"
+expected=$(awk -v g="$gap" -v l="$lead" 'BEGIN { print g - l }')
+captured=$(field length "$("$probe" measure "$work/silenced.raw")")
+echo "102 silenced after 100 ms: expected $expected s, captured ${captured:-?} s"
+within "$expected" "${captured:-0}" 0.05 ||
+  fail "102 silenced after 100 ms sounded for ${captured:-nothing} s"
+
+if ((failures > 0)); then
+  echo "--- server log"
+  cat "$XDG_RUNTIME_DIR/pa.log" || true
+  exit 1
+fi
+echo "all sound checks passed"

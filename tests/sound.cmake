@@ -1,0 +1,30 @@
+# Reading, decoding and playing the sounds.
+add_executable(sound_test
+  wave_image_test.cpp
+  sound_decoding_test.cpp
+)
+target_link_libraries(sound_test PRIVATE velmora_wave GTest::gtest_main)
+target_compile_definitions(sound_test PRIVATE
+  VELMORA_ASSET_DIR="${PROJECT_SOURCE_DIR}/assets")
+gtest_discover_tests(sound_test)
+
+# The player itself, with whatever audio the machine has.
+add_executable(sound_player_test sound_player_test.cpp)
+target_link_libraries(sound_player_test PRIVATE
+  velmora_sound Qt6::Core GTest::gtest)
+target_compile_definitions(sound_player_test PRIVATE
+  VELMORA_ASSET_DIR="${PROJECT_SOURCE_DIR}/assets")
+gtest_discover_tests(sound_player_test)
+
+# Plays the embedded sounds through the real player for tests/real/.
+add_executable(sound_probe sound_probe.cpp)
+target_link_libraries(sound_probe PRIVATE velmora_sound velmora_assets Qt6::Core)
+
+add_test(NAME sound_real_playback
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/sound_playback.sh
+          $<TARGET_FILE:sound_probe>)
+add_test(NAME sound_real_no_server
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/sound_no_server.sh
+          $<TARGET_FILE:sound_probe>)
+set_tests_properties(sound_real_playback sound_real_no_server PROPERTIES
+  TIMEOUT 120)
