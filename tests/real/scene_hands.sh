@@ -57,6 +57,18 @@ cat "$harness_work/places.txt"
 if [ "$found" != yes ]; then
   show_saver_log
   fail "the hands of 10:35:20 are not where they belong"
+  finish
+fi
+
+# The first picture may come from the tick that activation runs itself; a
+# timer tick repaints the dial and lays the hands again, in the same places.
+sleep 1.5
+screenshot "$harness_work/shot.xwd"
+image_convert "$harness_work/shot.xwd" "$shot"
+echo "after the next ticks:"
+if ! QT_QPA_PLATFORM=offscreen "$checker" "$shot" "${checker_arguments[@]}"; then
+  show_saver_log
+  fail "the ticks after activation lay the hands of 10:35:20 elsewhere"
 fi
 if [ -n "${VELMORA_SCREENSHOT:-}" ]; then
   cp "$shot" "$VELMORA_SCREENSHOT"

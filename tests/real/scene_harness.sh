@@ -123,8 +123,6 @@ start_sound_server() {
     "$harness_work"/*) ;;
     *) echo "start_sound_server needs make_home first"; exit 1 ;;
   esac
-  export XDG_RUNTIME_DIR="$harness_work/runtime"
-  mkdir -m 700 "$XDG_RUNTIME_DIR"
   export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/native"
   harness_pulse=yes
   pulseaudio -D --system=false --exit-idle-time=-1 --disallow-exit -n \
@@ -143,11 +141,13 @@ start_sound_server() {
   exit 1
 }
 
-# A home of its own, so the saver reads the settings this script writes and
-# nothing else. Arguments are key=value lines of the [settings] section.
+# A home and a runtime folder of its own, so the saver reads the settings
+# this script writes and nothing else. Arguments are key=value lines of the [settings] section.
 make_home() {
   export HOME="$harness_work/home"
   export XDG_CONFIG_HOME="$HOME/.config"
+  export XDG_RUNTIME_DIR="$harness_work/runtime"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
   mkdir -p "$XDG_CONFIG_HOME/velmora"
   {
     echo "[settings]"
