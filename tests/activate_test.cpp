@@ -64,6 +64,10 @@ struct Edge {
   std::int32_t dialCenterX, dialCenterY;
 };
 
+std::ostream& operator<<(std::ostream& out, const Edge& e) {
+  return out << e.width << " x " << e.height << " twips";
+}
+
 class WideScreens : public SceneTest, public ::testing::WithParamInterface<Edge> {};
 
 TEST_P(WideScreens, PlacesPast16BitsAreKept) {

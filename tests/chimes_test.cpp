@@ -24,6 +24,10 @@ struct HourCount {
   int strokes;
 };
 
+std::ostream& operator<<(std::ostream& out, const HourCount& c) {
+  return out << "into " << c.hour << ":00";
+}
+
 class HourCounts : public Chimes, public ::testing::WithParamInterface<HourCount> {};
 
 TEST_P(HourCounts, OneStrokeATickFromTheNewHour) {
@@ -42,6 +46,14 @@ TEST_P(HourCounts, OneStrokeATickFromTheNewHour) {
   EXPECT_EQ(state().chimeTarget, strokes);
   EXPECT_EQ(state().chimeCount, strokes);
   for (const auto& p : runtime.plays()) EXPECT_EQ(p.flags, 7u);
+  // The tick of the new hour enables Timer2 at the hour change and again
+  // at the first stroke.
+  int enablings = 0;
+  for (const auto& r : runtime.timerRequests())
+    if (r.timer == TimerId::Timer2 && r.enabled == kTrue &&
+        clockText(r.at) == (hour < 10 ? "0" : "") + std::to_string(hour) + ":00:00.001")
+      ++enablings;
+  EXPECT_EQ(enablings, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hours, HourCounts,
@@ -93,6 +105,10 @@ struct QuarterSwitch {
   int minute;
   int resource;
 };
+
+std::ostream& operator<<(std::ostream& out, const QuarterSwitch& c) {
+  return out << "key " << c.key << " at minute " << c.minute;
+}
 
 class HalfAndQuarterSwitches : public Chimes,
                                public ::testing::WithParamInterface<QuarterSwitch> {};
@@ -181,6 +197,8 @@ struct Jump {
   int strokes;
   int halfHours;
 };
+
+std::ostream& operator<<(std::ostream& out, const Jump& j) { return out << j.name; }
 
 class ClockJumps : public Chimes, public ::testing::WithParamInterface<Jump> {};
 

@@ -143,6 +143,19 @@ TEST_F(ClockHands, AnOddWidthPutsTheCentreTermOnAHalf) {
   EXPECT_EQ(draws[7].x, 9907.5f) << "the second hand's centre marker";
 }
 
+// The angles use pi to nine decimals. On a 3824 x 2868 screen the hour
+// tip at 16:10 and at 19:10 lies so near a half that the full value of pi
+// would round it to the other side.
+TEST_F(ClockHands, AnglesUsePiToNineDecimals) {
+  runtime.setScreenSizePixels(3824, 2868);
+  startAt({2026, 12, 22, 16, 10, 0});
+  EXPECT_EQ(tickDraws()[3].x, 33874.0f);
+  EXPECT_EQ(tickDraws()[3].y, 34751.0f);
+  const auto at1910 = tickAt({2026, 12, 22, 19, 10, 0});
+  EXPECT_EQ(at1910[3].x, 24482.0f);
+  EXPECT_EQ(at1910[3].y, 36407.0f);
+}
+
 // The centre term follows a screen that changes size after Activate; the
 // tips stay measured from the centre Activate computed.
 TEST_F(ClockHands, MarkersFollowTheScreenWidthTipsStay) {

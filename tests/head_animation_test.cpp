@@ -30,6 +30,8 @@ struct Direction {
   std::int16_t finalStep;
 };
 
+std::ostream& operator<<(std::ostream& out, const Direction& d) { return out << "r = " << d.r; }
+
 class HeadSequences : public HeadAnimation,
                       public ::testing::WithParamInterface<Direction> {};
 
@@ -162,6 +164,12 @@ TEST_F(HeadAnimation, NoSecondStartWhileTheHeadMoves) {
   runtime.advance(501 + 950);  // moving; the tick at 10:35:22.001 is next
   runtime.queueRandom({0.0f, 0.75f});
   runtime.advance(100);  // that tick draws 0.0 while Timer3 runs
+  std::vector<std::int16_t> timer3Requests;
+  for (const auto& r : runtime.timerRequests())
+    if (r.timer == TimerId::Timer3 && clockText(r.at) == "10:35:22.001")
+      timer3Requests.push_back(r.enabled);
+  EXPECT_EQ(timer3Requests, (std::vector<std::int16_t>{kFalse}))
+      << "no request but the stop at rest";
   runtime.queueRandom(kNoStart);
   runtime.advance(2000);
   EXPECT_EQ(indicesDrawn(Holder::Image5), (std::vector<int>{5, 6, 7, 8, 8, 7, 6, 5}));

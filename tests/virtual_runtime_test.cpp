@@ -181,6 +181,12 @@ TEST_F(VirtualRuntimeTest, EnablingAnEnabledTimerKeepsItsSchedule) {
   EXPECT_EQ(window.count("Timer2"), 1) << "re-enabling starts afresh";
   runtime.advance(1);
   EXPECT_EQ(window.count("Timer2"), 2);
+  std::vector<std::int16_t> requests;
+  for (const auto& r : runtime.timerRequests()) {
+    EXPECT_EQ(r.timer, TimerId::Timer2);
+    requests.push_back(r.enabled);
+  }
+  EXPECT_EQ(requests, (std::vector<std::int16_t>{kTrue, kTrue, kFalse, kTrue}));
 }
 
 TEST_F(VirtualRuntimeTest, ATimerDisabledByItsOwnTickStops) {

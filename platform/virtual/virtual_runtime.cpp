@@ -165,6 +165,7 @@ void VirtualRuntime::clearRecords() {
   plays_.clear();
   loads_.clear();
   writes_.clear();
+  timerRequests_.clear();
   messages_.clear();
   reads_.clear();
 }
@@ -292,6 +293,7 @@ std::int16_t VirtualRuntime::timerEnabled(TimerId timer) {
 }
 
 void VirtualRuntime::setTimerEnabled(TimerId timer, std::int16_t enabled) {
+  timerRequests_.push_back(TimerRequest{timer, enabled, now_.local});
   timers_.setEnabled(timer, enabled != kFalse, now_);
 }
 

@@ -60,6 +60,12 @@ struct ResourceLoad {
   LocalMs at{};
 };
 
+struct TimerRequest {
+  TimerId timer;
+  std::int16_t enabled = 0;
+  LocalMs at{};
+};
+
 struct SettingWrite {
   std::string application;
   std::string section;
@@ -143,6 +149,8 @@ class VirtualRuntime : public Runtime {
   const std::vector<PlayRecord>& plays() const { return plays_; }
   const std::vector<ResourceLoad>& resourceLoads() const { return loads_; }
   const std::vector<SettingWrite>& settingWrites() const { return writes_; }
+  // Every setting of a timer's Enabled flag, also one that changes nothing.
+  const std::vector<TimerRequest>& timerRequests() const { return timerRequests_; }
   const std::vector<std::string>& messages() const { return messages_; }
   // Keys asked of readSetting, in order.
   const std::vector<std::string>& settingReads() const { return reads_; }
@@ -229,6 +237,7 @@ class VirtualRuntime : public Runtime {
   std::vector<PlayRecord> plays_;
   std::vector<ResourceLoad> loads_;
   std::vector<SettingWrite> writes_;
+  std::vector<TimerRequest> timerRequests_;
   std::vector<std::string> messages_;
   std::vector<std::string> reads_;
   ByteString playerImage_;
