@@ -58,9 +58,9 @@ QStyle* classicStyle() {
   return style;
 }
 
-// A small sans-serif face: at 7 points DejaVu Sans, the one face every
-// Debian desktop has, "Every quarter hour" still fits beside its indicator
-// in the narrowest box that holds it.
+// A small sans-serif face, the same on every desktop: at 7 points DejaVu
+// Sans (Debian's own sans-serif default), "Every quarter hour" still fits
+// beside its indicator in its box; at 7.5 it would not.
 QFont dialogFont() {
   QFont font(QStringLiteral("DejaVu Sans"));
   font.setStyleHint(QFont::SansSerif);

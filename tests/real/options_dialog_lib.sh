@@ -10,7 +10,7 @@ dialog_program=$1
 dialog_screen_width=1280
 dialog_screen_height=1024
 
-for tool in xvfb-run xdotool xwininfo xev import identify stdbuf; do
+for tool in xvfb-run xdotool xprop xev import identify stdbuf; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIP: $tool is not installed"
     exit 77

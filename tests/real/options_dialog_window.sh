@@ -29,6 +29,22 @@ eval "$(xdotool getwindowgeometry --shell "$dialog_wid")"
 [ "$WIDTH" = 298 ] && [ "$HEIGHT" = 102 ] || fail "dialog is ${WIDTH}x${HEIGHT}, not 298x102"
 [ "$X" = 491 ] && [ "$Y" = 461 ] || fail "dialog is at $X,$Y, not centred at 491,461"
 
+# What a window manager would be told: a fixed size, no close, minimise or
+# maximise function, no system menu or buttons, and the program's icon.
+hints=$(xprop -id "$dialog_wid" WM_NORMAL_HINTS)
+grep -q 'minimum size: 298 by 102' <<<"$hints" && grep -q 'maximum size: 298 by 102' <<<"$hints" ||
+  fail "the dialog's size is not fixed at 298x102: $hints"
+motif=$(xprop -id "$dialog_wid" _MOTIF_WM_HINTS | sed -n 's/.*= //p' | tr -d ' ')
+IFS=, read -r motif_flags motif_functions motif_decorations _ <<<"$motif"
+if [ -z "$motif" ] || (( (motif_flags & 1) == 0 )); then
+  fail "the dialog leaves every window function to the window manager ($motif)"
+elif (( motif_functions & (0x01 | 0x08 | 0x10 | 0x20) )); then
+  fail "the dialog offers close, minimise or maximise ($motif)"
+elif (( (motif_flags & 2) && (motif_decorations & (0x01 | 0x10 | 0x20 | 0x40)) )); then
+  fail "the dialog asks for a system menu or title buttons ($motif)"
+fi
+xprop -id "$dialog_wid" _NET_WM_ICON | grep -q 'Icon (' || fail "the dialog has no icon"
+
 shot=$artefacts/options_dialog.png
 import -window "$dialog_wid" "$shot"
 colours=$(identify -format '%k' "$shot" 2>/dev/null)
@@ -43,8 +59,10 @@ sleep 0.5
 # next line, "event ROOT, window MAPPED, override ...".
 mapped=$(grep -A1 '^MapNotify event' "$map_log" | grep -o 'event 0x[0-9a-f]*, window 0x[0-9a-f]*' | awk '{ print $4 }')
 count=$(printf '%s\n' "$mapped" | grep -c .)
-[ "$count" = 1 ] || fail "$count windows were mapped: $(echo $mapped)"
-[ "$(printf '%d' "$(printf '%s\n' "$mapped" | head -n 1)")" = "$dialog_wid" ] ||
-  fail "the window mapped was not the dialog ($dialog_wid): $(echo $mapped)"
+if [ "$count" != 1 ]; then
+  fail "$count windows were mapped: $(echo $mapped)"
+elif [ "$(printf '%d' "$mapped")" != "$dialog_wid" ]; then
+  fail "the window mapped, $mapped, was not the dialog ($dialog_wid)"
+fi
 
 finish
