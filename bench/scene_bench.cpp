@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QPaintEvent>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
@@ -32,6 +33,7 @@
 namespace velmora {
 namespace {
 
+// A screen by its size in device pixels and its device pixel ratio.
 struct Screen {
   int width;
   int height;
@@ -49,30 +51,61 @@ const std::vector<Screen> kScreens = {
 
 void deliverRepaint() { QApplication::processEvents(); }
 
+// Counts the repaints Qt delivers and the logical pixels they cover, so a
+// case shows how much of the window each step pushes.
+class RepaintCounter : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      ++paints;
+      for (const QRect& area : static_cast<QPaintEvent*>(event)->region())
+        pixels += double(area.width()) * area.height();
+    }
+    return false;
+  }
+  double paints = 0;
+  double pixels = 0;
+};
+
+RepaintCounter* repaints = nullptr;
+
+void startCounting() { repaints->paints = repaints->pixels = 0; }
+
+void reportCounts(benchmark::State& state) {
+  using benchmark::Counter;
+  state.counters["repaints"] = Counter(repaints->paints, Counter::kAvgIterations);
+  state.counters["pixels"] = Counter(repaints->pixels, Counter::kAvgIterations);
+}
+
 // Every tick lays the hands anew from the real clock: the dial patch and
 // ten markers, the settings read and a random number drawn.
 void tick(benchmark::State& state, Form1* form1, bool repaint) {
+  startCounting();
   for (auto _ : state) {
     form1->Timer1Timer();
     if (repaint) deliverRepaint();
   }
+  reportCounts(state);
 }
 
 // Frames 1 to 8 in turn: the step never reaches its end, so every
 // iteration paints one frame.
 void mouthStep(benchmark::State& state, Form1* form1, bool repaint) {
   std::int16_t frame = 0;
+  startCounting();
   for (auto _ : state) {
     form1->state().mouthFrame = frame;
     form1->Timer2Timer();
     if (repaint) deliverRepaint();
     frame = std::int16_t((frame + 1) % 8);
   }
+  reportCounts(state);
 }
 
 // Frames 5 to 8 in turn, moving outwards: every iteration paints one frame.
 void headStep(benchmark::State& state, Form1* form1, bool repaint) {
   std::int16_t step = 0;
+  startCounting();
   for (auto _ : state) {
     SaverState& s = form1->state();
     s.headIdle = 0;
@@ -82,6 +115,7 @@ void headStep(benchmark::State& state, Form1* form1, bool repaint) {
     if (repaint) deliverRepaint();
     step = std::int16_t((step + 1) % 4);
   }
+  reportCounts(state);
 }
 
 // A private runtime folder and settings folder, so the bench neither meets
@@ -92,9 +126,10 @@ void prepareEnvironment(const Screen& screen) {
   if (!mkdtemp(folder)) std::perror("mkdtemp");
   const std::string base = folder;
   const std::string config = base + "/screens.json";
+  // The plugin takes the screen's size in logical pixels.
   std::ofstream(config) << "{\"screens\":[{\"name\":\"bench\",\"x\":0,\"y\":0,"
-                        << "\"width\":" << screen.width
-                        << ",\"height\":" << screen.height
+                        << "\"width\":" << screen.width / screen.pixelRatio
+                        << ",\"height\":" << screen.height / screen.pixelRatio
                         << ",\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":"
                         << screen.pixelRatio << "}]}\n";
   setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);
@@ -129,7 +164,9 @@ int runAt(const Screen& screen, int argc, char** argv) {
   QtRuntime runtime(qtArgc, qtArgv);
   Program program(runtime);
   Form1* form1 = &program.form1();
-  QTimer::singleShot(0, [&] {
+  // A timer event, not a posted one: inside the delivery of a posted event
+  // Qt would hold back the repaints the cases post.
+  QTimer::singleShot(1, [&] {
     if (form1->state().sceneScale == 0) {
       std::fprintf(stderr, "the saver window was not activated\n");
       QCoreApplication::exit(1);
@@ -138,6 +175,9 @@ int runAt(const Screen& screen, int argc, char** argv) {
     for (TimerId id : {TimerId::Timer1, TimerId::Timer2, TimerId::Timer3})
       runtime.setTimerEnabled(id, kFalse);
     deliverRepaint();
+    RepaintCounter counter;
+    repaints = &counter;
+    qApp->installEventFilter(&counter);
     registerCases(screen, form1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
