@@ -39,9 +39,15 @@ set_tests_properties(options_dialog_192dpi_unscaled PROPERTIES ENVIRONMENT
 
 # The built program's dialog under Xvfb. The window test keeps the
 # dialog's picture as artefacts/options_dialog.png in this build folder.
+find_package(X11 REQUIRED)
+add_executable(window_close_request window_close_request.cpp)
+target_link_libraries(window_close_request PRIVATE X11::X11)
+set_target_properties(window_close_request PROPERTIES AUTOMOC OFF)
+
 add_test(NAME options_dialog_real_window
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/options_dialog_window.sh
-          $<TARGET_FILE:velmora> ${CMAKE_CURRENT_BINARY_DIR}/artefacts)
+          $<TARGET_FILE:velmora> ${CMAKE_CURRENT_BINARY_DIR}/artefacts
+          $<TARGET_FILE:window_close_request>)
 add_test(NAME options_dialog_real_keys
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/options_dialog_keys.sh
           $<TARGET_FILE:velmora>)

@@ -1,12 +1,16 @@
 #!/bin/bash
 # "velmora /c" on a real X server maps one window, the options dialog,
-# centred on the screen at its size in pixels, and never the saver window;
-# the dialog's picture is kept as options_dialog.png in the folder given.
-# Usage: options_dialog_window.sh PROGRAM ARTEFACT_DIR
+# centred on the screen at its size in pixels, and never the saver window,
+# neither while the dialog shows nor after it is closed by Esc or by a
+# close request from the window system, which also writes nothing. The
+# dialog's picture is kept as options_dialog.png in the folder given.
+# Usage: options_dialog_window.sh PROGRAM ARTEFACT_DIR CLOSE_REQUEST_TOOL
 
 source "$(dirname "$0")/options_dialog_lib.sh"
 artefacts=$2
+close_request=$3
 mkdir -p "$artefacts"
+dialogs=()
 
 # Every window mapped on the screen, from before the program starts until
 # after it has ended.
@@ -51,18 +55,34 @@ colours=$(identify -format '%k' "$shot" 2>/dev/null)
 [ "${colours:-0}" -gt 8 ] || fail "the screenshot $shot holds ${colours:-no} colours"
 echo "screenshot: $shot"
 
+dialogs+=("$dialog_wid")
 type_keys Escape
 wait_for_end || fail "the program still runs after Esc"
+
+write_settings "[settings]" "1=0" "3=2"
+cp "$settings_file" "$dialog_work/before.ini"
+start_program /c
+if wait_for_dialog; then
+  dialogs+=("$dialog_wid")
+  "$close_request" "$dialog_wid" || fail "the close request could not be sent"
+  if ! wait_for_end; then
+    fail "the program still runs after the window system closed the dialog"
+  elif [ "$program_status" != 0 ]; then
+    fail "closed by the window system, the program ended with status $program_status"
+  fi
+  cmp -s "$dialog_work/before.ini" "$settings_file" ||
+    fail "closing the dialog changed the settings: $(stored_switches)"
+else
+  fail "no dialog appeared on the second start"
+fi
 sleep 0.5
 
 # xev gives each map as "MapNotify event, ... window ROOT," and, on the
 # next line, "event ROOT, window MAPPED, override ...".
 mapped=$(grep -A1 '^MapNotify event' "$map_log" | grep -o 'event 0x[0-9a-f]*, window 0x[0-9a-f]*' | awk '{ print $4 }')
-count=$(printf '%s\n' "$mapped" | grep -c .)
-if [ "$count" != 1 ]; then
-  fail "$count windows were mapped: $(echo $mapped)"
-elif [ "$(printf '%d' "$mapped")" != "$dialog_wid" ]; then
-  fail "the window mapped, $mapped, was not the dialog ($dialog_wid)"
-fi
+mapped_ids=()
+for id in $mapped; do mapped_ids+=("$(printf '%d' "$id")"); done
+[ "${mapped_ids[*]}" = "${dialogs[*]}" ] ||
+  fail "windows mapped: ${mapped_ids[*]:-none}; the dialogs were: ${dialogs[*]:-none}"
 
 finish
