@@ -11,7 +11,6 @@
 // halving is then exact) and rounded once, as it is stored. The places are
 // kept in 32 bits so that wide screens do not overflow; a value that fits
 // 16 bits is the same either way.
-#include <string_view>
 
 #include "assets/asset_table.h"
 #include "platform/numeric.h"

@@ -38,7 +38,7 @@ TEST_P(HourCounts, OneStrokeATickFromTheNewHour) {
   runtime.advanceTo({2026, 12, 22, hour, 0, 30});
   std::vector<std::string> expected;
   for (int i = 0; i < strokes; ++i) {
-    char text[16];
+    char text[32];
     std::snprintf(text, sizeof text, "%02d:00:%02d.001", hour, i);
     expected.push_back(text);
   }

@@ -76,7 +76,7 @@ class SceneTest : public ::testing::Test {
 // "hh:mm:ss.mmm" of a recorded moment.
 inline std::string clockText(LocalMs at) {
   const DateTime t = toDateTime(at);
-  char text[16];
+  char text[32];
   std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", t.hour, t.minute,
                 t.second, millisecondOf(at));
   return text;

@@ -141,8 +141,11 @@ class VirtualRuntime : public Runtime {
   bool form1Loaded() const { return form1Loaded_; }
   bool form1Shown() const { return form1Shown_; }
   bool form2Open() const { return form2Open_; }
-  // Loads, unloads, showing, modal dialogs, message boxes, errors and the
-  // end, one line each, in order ("Form1 Load", "message: ...").
+  // What happened to the windows and the program, one line each, in order:
+  // "Form1 Load", "Form1 shown", "Form1 unload", "Form2 Load",
+  // "Form2 shown", "Form2 closed" (by other means than its handlers),
+  // "Form2 unload", "message: <text>", "<event> failed: <error>",
+  // "no window left", "ended with status N".
   const std::vector<std::string>& journal() const { return journal_; }
 
   const std::vector<DrawRecord>& draws() const { return draws_; }
