@@ -103,7 +103,8 @@ start_x_server() {
   harness_track $!
   for _ in $(seq 100); do
     if [ -s "$number_file" ] && grep -q '^[0-9]' "$number_file"; then
-      export DISPLAY=":$(head -n 1 "$number_file")"
+      DISPLAY=":$(head -n 1 "$number_file")"
+      export DISPLAY
       if xdpyinfo >/dev/null 2>&1; then
         return 0
       fi

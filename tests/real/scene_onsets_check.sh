@@ -1,4 +1,5 @@
 #!/bin/bash
+# shellcheck disable=SC2317  # the case functions are called by name from the table
 # The onset finder that the chime test relies on, run on recordings made
 # with sox whose onsets are known: strokes that replace a ringing stroke,
 # strokes mixed over a tail, attacks too close to count twice, and
@@ -9,37 +10,37 @@
 finder=$(realpath "$1")
 require_commands sox
 
-raw() { echo "-r 44100 -c 1 -b 16 -e signed -t raw"; }
+raw=(-r 44100 -c 1 -b 16 -e signed -t raw)
 cd "$harness_work" || exit 1
-sox -n $(raw) stroke.raw synth 3 pluck 440 vol 0.8
-sox $(raw) stroke.raw $(raw) stroke_1s.raw trim 0 1
+sox -n "${raw[@]}" stroke.raw synth 3 pluck 440 vol 0.8
+sox "${raw[@]}" stroke.raw "${raw[@]}" stroke_1s.raw trim 0 1
 
 # Each case writes case.raw.
 replaced_strokes() {
-  sox -n $(raw) lead.raw trim 0 0.5
+  sox -n "${raw[@]}" lead.raw trim 0 0.5
   cat lead.raw stroke_1s.raw stroke_1s.raw stroke.raw >case.raw
 }
 strokes_over_a_tail() {
-  sox $(raw) stroke.raw $(raw) a.raw pad 0.2
-  sox $(raw) stroke.raw $(raw) b.raw pad 1.2
-  sox -m $(raw) a.raw $(raw) b.raw $(raw) case.raw
+  sox "${raw[@]}" stroke.raw "${raw[@]}" a.raw pad 0.2
+  sox "${raw[@]}" stroke.raw "${raw[@]}" b.raw pad 1.2
+  sox -m "${raw[@]}" a.raw "${raw[@]}" b.raw "${raw[@]}" case.raw
 }
 stroke_at_the_first_sample() {
   cp stroke.raw case.raw
 }
 attacks_100ms_apart() {
-  sox $(raw) stroke.raw $(raw) a.raw pad 0.3
-  sox $(raw) stroke.raw $(raw) b.raw pad 0.4
-  sox -m $(raw) a.raw $(raw) b.raw $(raw) case.raw
+  sox "${raw[@]}" stroke.raw "${raw[@]}" a.raw pad 0.3
+  sox "${raw[@]}" stroke.raw "${raw[@]}" b.raw pad 0.4
+  sox -m "${raw[@]}" a.raw "${raw[@]}" b.raw "${raw[@]}" case.raw
 }
 silence() {
-  sox -n $(raw) case.raw trim 0 2
+  sox -n "${raw[@]}" case.raw trim 0 2
 }
 quiet_hum() {
-  sox -n $(raw) case.raw synth 2 sine 200 vol 0.02
+  sox -n "${raw[@]}" case.raw synth 2 sine 200 vol 0.02
 }
 slow_swell() {
-  sox -n $(raw) case.raw synth 2 sine 300 vol 0.5 fade t 1.5 2 0
+  sox -n "${raw[@]}" case.raw synth 2 sine 300 vol 0.5 fade t 1.5 2 0
 }
 
 # case | expected onsets in seconds
