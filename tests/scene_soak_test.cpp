@@ -92,6 +92,7 @@ class SceneSoak : public SceneTest {
 
   void afterEvent(std::string_view event) {
     if (event == "Load") return;  // the state is laid out by Activate
+    if (runtime.ended()) return;   // the outcome is checked at the end
     for (const auto& d : runtime.draws()) checkDraw(d, event);
     for (const auto& p : runtime.plays()) checkPlay(p);
     runtime.clearRecords();

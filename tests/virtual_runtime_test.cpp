@@ -123,6 +123,17 @@ TEST_F(VirtualRuntimeTest, ImpossibleDatesAreRefused) {
                std::invalid_argument);
 }
 
+TEST_F(VirtualRuntimeTest, TimeRunsForwardOnly) {
+  runtime.setLocalTime({2026, 12, 22, 10, 0, 0}, 500);
+  EXPECT_THROW(runtime.advance(-1), std::invalid_argument);
+  EXPECT_THROW(runtime.advanceTo({2026, 12, 22, 10, 0, 0}, 499), std::invalid_argument);
+  runtime.advanceTo({2026, 12, 22, 10, 0, 0}, 500);
+  EXPECT_EQ(localText(runtime.now()), "2026-12-22 10:00:00.500");
+  // Setting the wall clock back is allowed; it is not the passing of time.
+  runtime.setLocalTime({2026, 12, 22, 9, 0, 0});
+  EXPECT_EQ(localText(runtime.now()), "2026-12-22 09:00:00.000");
+}
+
 // --- Timers --------------------------------------------------------------
 
 TEST_F(VirtualRuntimeTest, Timer1TicksJustAfterEverySecondBoundary) {
@@ -225,6 +236,11 @@ TEST_F(VirtualRuntimeTest, RunLoadsShowsAndActivatesThenReturns) {
   EXPECT_TRUE(runtime.activate());
   EXPECT_TRUE(runtime.mouseMove());
   EXPECT_EQ(window.events.back(), "MouseMove");
+}
+
+TEST_F(VirtualRuntimeTest, AProgramRunsOnce) {
+  start();
+  EXPECT_THROW(start(), std::logic_error);
 }
 
 TEST_F(VirtualRuntimeTest, EndingInLoadShowsNothing) {

@@ -153,6 +153,7 @@ class VirtualRuntime : public Runtime {
   const std::vector<ResourceLoad>& resourceLoads() const { return loads_; }
   const std::vector<SettingWrite>& settingWrites() const { return writes_; }
   // Every setting of a timer's Enabled flag, also one that changes nothing.
+  // Any nonzero value enables the timer, as a boolean property would.
   const std::vector<TimerRequest>& timerRequests() const { return timerRequests_; }
   const std::vector<std::string>& messages() const { return messages_; }
   // Keys asked of readSetting, in order.
