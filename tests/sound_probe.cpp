@@ -5,7 +5,7 @@
 //       Makes one play request per SOUND, DELAY_MS apart, then waits until
 //       nothing plays. Prints one line per request and checks that the
 //       player holds each image while it plays and lets it go once it is
-//       replaced or finished.
+//       replaced or finished. It stays 1.5 s after the last request.
 //   sound_probe span SOUND     the audible part of the decoded sound
 //   sound_probe measure FILE   the audible part of a recording (16-bit
 //                              signed little-endian, mono, 44,100 Hz)
@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +38,9 @@ namespace {
 constexpr int kAudible = 32;
 constexpr int kRecordingRate = 44100;
 constexpr qint64 kLongestWaitMs = 15000;
+// The probe stays this long after its last request, as a running program
+// would, so that a sound the player failed to stop is heard to its end.
+constexpr qint64 kStayAfterLastRequestMs = 1500;
 
 ByteString readFile(const QString& path) {
   QFile file(path);
@@ -124,6 +128,7 @@ class PlayRun {
     call.start();
     const qint64 atUs = clock_.nsecsElapsed() / 1000;
     const bool started = player_.play(request.image);
+    lastRequestMs_ = clock_.elapsed();
     const double callMs = call.nsecsElapsed() / 1e6;
     std::printf("request %zu sound %s started %s call_ms %.3f at_ms %.1f\n",
                 i + 1, request.spec.c_str(), started ? "true" : "false",
@@ -148,7 +153,8 @@ class PlayRun {
     check(!player_.isPlaying(), "finished in time");
     std::printf("finished_ms %lld\n", static_cast<long long>(clock_.elapsed()));
     // The sink is deleted from the event loop; let it go before leaving.
-    QTimer::singleShot(50, [this] {
+    const qint64 stayMs = lastRequestMs_ + kStayAfterLastRequestMs - clock_.elapsed();
+    QTimer::singleShot(std::max<qint64>(stayMs, 50), [this] {
       check(requests_.back().image.use_count() == 1, "let go when finished");
       QCoreApplication::exit(failures_ == 0 ? 0 : 1);
     });
@@ -162,6 +168,7 @@ class PlayRun {
   std::vector<Request> requests_;
   SoundPlayer player_;
   QElapsedTimer clock_;
+  qint64 lastRequestMs_ = 0;
   int failures_ = 0;
 };
 

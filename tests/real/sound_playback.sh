@@ -5,6 +5,7 @@
 # the second sound, and an unplayable request silences the one before it.
 #
 # Usage: sound_playback.sh SOUND_PROBE
+# With KEEP_SOUND_WORK set, the recordings are left in the work folder.
 set -euo pipefail
 
 probe=$1
@@ -65,6 +66,11 @@ within() { # within EXPECTED ACTUAL TOLERANCE
   awk -v e="$1" -v a="$2" -v t="$3" 'BEGIN { d = a - e; exit !(d <= t && -d <= t) }'
 }
 
+gap_between_requests() { # gap_between_requests NAME: seconds from request 1 to 2
+  awk '/^request / { for (i = 1; i < NF; ++i) if ($i == "at_ms") at[$2] = $(i + 1) }
+       END { print (at[2] - at[1]) / 1000 }' "$work/$1.out"
+}
+
 started() { # started NAME REQUEST: did the request start a sound
   grep -q "^request $2 .* started true " "$work/$1.out"
 }
@@ -96,9 +102,7 @@ record replaced 102 100 101
 started replaced 1 && started replaced 2 || fail "the two requests did not both start"
 lead=$(field onset "$("$probe" span 102)")
 tail=$(field end "$("$probe" span 101)")
-gap=$(awk -v a="$(field at_ms "$(grep '^request 1 ' "$work/replaced.out")")" \
-  -v b="$(field at_ms "$(grep '^request 2 ' "$work/replaced.out")")" \
-  'BEGIN { print (b - a) / 1000 }')
+gap=$(gap_between_requests replaced)
 expected=$(awk -v g="$gap" -v l="$lead" -v t="$tail" 'BEGIN { print g + t - l }')
 captured=$(field length "$("$probe" measure "$work/replaced.raw")")
 echo "102 then 101 after $gap s: expected $expected s, captured ${captured:-?} s"
@@ -109,11 +113,14 @@ within "$expected" "${captured:-0}" 0.05 ||
 record silenced 102 100 junk
 started silenced 1 || fail "102 did not start before the junk request"
 started silenced 2 && fail "the junk request started a sound"
-expected=$(awk -v g="$gap" -v l="$lead" 'BEGIN { print g - l }')
+gap=$(gap_between_requests silenced)
+# It sounds from its own start until the request, at most; how much of
+# that is heard depends on how soon the output started it.
+most=$(awk -v g="$gap" -v l="$lead" 'BEGIN { print g - l + 0.05 }')
 captured=$(field length "$("$probe" measure "$work/silenced.raw")")
-echo "102 silenced after 100 ms: expected $expected s, captured ${captured:-?} s"
-within "$expected" "${captured:-0}" 0.05 ||
-  fail "102 silenced after 100 ms sounded for ${captured:-nothing} s"
+echo "102 silenced after $gap s: at most $most s, captured ${captured:-?} s"
+awk -v c="${captured:-0}" -v m="$most" 'BEGIN { exit !(c > 0 && c <= m) }' ||
+  fail "102 silenced after $gap s sounded for ${captured:-nothing} s"
 
 if ((failures > 0)); then
   echo "--- server log"
