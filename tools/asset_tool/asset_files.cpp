@@ -16,7 +16,7 @@
 namespace velmora::asset_tool {
 namespace {
 
-constexpr int kJpegQuality = 90;
+constexpr int kJpegQuality = 95;
 
 QByteArray toBytes(const std::vector<std::uint8_t>& v) {
   return QByteArray(reinterpret_cast<const char*>(v.data()), static_cast<qsizetype>(v.size()));

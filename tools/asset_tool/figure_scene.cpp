@@ -15,8 +15,7 @@ constexpr double kPi = std::numbers::pi;
 // Depths: the dial face is the plane z = 0; the figure stands behind it.
 constexpr double kDialHalfDepth = 12;
 constexpr double kHeadDepth = 110;
-constexpr double kHeadRadius = 64;
-constexpr double kBodyDepth = 150;
+constexpr double kHeadRadius = 60;
 
 // Head-space features (x right, y up, z away from the viewer at rest).
 constexpr Vec3 kMuzzleCentre{0, -20, -46};
@@ -42,16 +41,16 @@ Vec3 mirrorX(Vec3 p) { return {std::abs(p.x), p.y, p.z}; }
 
 FigureScene::FigureScene(Pose pose)
     : pose_(pose),
-      turnCos_(std::cos(pose.headTurn)),
-      turnSin_(std::sin(pose.headTurn)),
       dialCentre_(pointSeenAt(kDialCentreX, kDialCentreY, 0)),
       headCentre_(pointSeenAt(kHeadCentreX, kHeadCentreY, kHeadDepth)) {}
 
-double FigureScene::distance(Vec3 p) const { return nearest(p).distance; }
+double FigureScene::distance(Vec3 p) const { return nearest(p, pose_).distance; }
 
-FigureScene::Nearest FigureScene::nearest(Vec3 p) const {
+double FigureScene::restDistance(Vec3 p) const { return nearest(p, Pose{}).distance; }
+
+FigureScene::Nearest FigureScene::nearest(Vec3 p, const Pose& pose) const {
   const Nearest d = dial(p);
-  const Nearest f = figure(p);
+  const Nearest f = figure(p, pose);
   return d.distance < f.distance ? d : f;
 }
 
@@ -79,41 +78,47 @@ FigureScene::Nearest FigureScene::dial(Vec3 p) const {
   return best;
 }
 
-FigureScene::Nearest FigureScene::figure(Vec3 p) const {
+FigureScene::Nearest FigureScene::figure(Vec3 p, const Pose& pose) const {
   // Nothing of the figure lies outside this sphere: skip it cheaply.
   const Vec3 figureCentre = headCentre_ - Vec3{0, 150, -40};
   const double bound = length(p - figureCentre) - 300;
   if (bound > 20) return {bound, Part::Body};
 
-  const Vec3 bodyCentre{headCentre_.x - 2, headCentre_.y - 200, kBodyDepth};
-  const double torso = ellipsoidDistance(p - bodyCentre, {128, 110, 82});
-  const double neck = cylinderYDistance(p - headCentre_, 28, -110, -20);
-  double body = smoothUnion(torso, neck, 24);
-  Nearest best{body, Part::Body};
+  // Everything below the head is symmetric about the vertical axis through
+  // it, so a turning head never changes the body's outline.
+  const Vec3 q = p - headCentre_;
+  const Vec3 bodyCentre{-2, -150, 40};
+  const double torso = ellipsoidDistance(q - bodyCentre, {122, 96, 80});
+  const double neck = cylinderYDistance(q, 24, -80, -30);
+  const double collar = torusYDistance(q - Vec3{0, -60, 0}, 27, 10);
+  Nearest best{smoothUnion(torso, neck, 12), Part::Body};
+  if (collar < best.distance) best = {collar, Part::Collar};
 
   // Arms reach from the shoulders over the rim; the paws rest on it.
   for (double side : {-1.0, 1.0}) {
     const double a = kPi / 4;
     const Vec3 paw = dialCentre_ + Vec3{side * 182 * std::sin(a), 182 * std::cos(a), -7};
-    const Vec3 shoulder{bodyCentre.x + side * 92, bodyCentre.y + 62, kBodyDepth - 20};
-    const double arm = capsuleDistance(p, shoulder, paw + Vec3{0, 10, 14}, 17);
+    const Vec3 shoulder = headCentre_ + Vec3{side * 88, -112, 40};
+    const double arm = capsuleDistance(p, shoulder, paw + Vec3{0, 10, 14}, 18);
     const double mitten = ellipsoidDistance(p - paw, {20, 16, 17});
-    if (arm < best.distance) best = {smoothUnion(best.distance, arm, 10), Part::Arm};
-    else best.distance = smoothUnion(best.distance, arm, 10);
-    if (mitten < best.distance) best = {smoothUnion(best.distance, mitten, 6), Part::Mitten};
-    else best.distance = smoothUnion(best.distance, mitten, 6);
+    const double joined = smoothUnion(best.distance, arm, 14);
+    best = {joined, arm < best.distance ? Part::Arm : best.part};
+    const double withPaw = smoothUnion(best.distance, mitten, 6);
+    best = {withPaw, mitten < best.distance ? Part::Mitten : best.part};
   }
 
-  const Nearest h = head(toHeadSpace(p));
+  const Nearest h = head(toHeadSpace(p, pose), pose.mouthOpening);
   return h.distance < best.distance ? h : best;
 }
 
-Vec3 FigureScene::toHeadSpace(Vec3 p) const {
+Vec3 FigureScene::toHeadSpace(Vec3 p, const Pose& pose) const {
   const Vec3 q = p - headCentre_;
-  return {turnCos_ * q.x + turnSin_ * q.z, q.y, -turnSin_ * q.x + turnCos_ * q.z};
+  if (pose.headTurn == 0) return q;
+  const double c = std::cos(pose.headTurn), s = std::sin(pose.headTurn);
+  return {c * q.x + s * q.z, q.y, -s * q.x + c * q.z};
 }
 
-FigureScene::Nearest FigureScene::head(Vec3 local) const {
+FigureScene::Nearest FigureScene::head(Vec3 local, double mouthOpening) const {
   const double bound = length(local) - kHeadRadius - 30;
   if (bound > 10) return {bound, Part::Head};
 
@@ -123,11 +128,11 @@ FigureScene::Nearest FigureScene::head(Vec3 local) const {
   Nearest best{face, muzzle < skull ? Part::Muzzle : Part::Head};
 
   // The mouth is a smiling slot cut into the muzzle; it opens downwards.
-  const double open = pose_.mouthOpening;
-  const Vec3 mouthCentre{0, -31 - 5 * open, -66};
+  const double open = mouthOpening;
+  const Vec3 mouthCentre{0, -31 - 3 * open, -66};
   Vec3 m = local - mouthCentre;
   m.y -= 0.02 * m.x * m.x * (1 - 0.5 * open);
-  const double slot = ellipsoidDistance(m, {13 + 3 * open, 1.6 + 9 * open, 14});
+  const double slot = ellipsoidDistance(m, {13 + 3 * open, 1.6 + 8 * open, 14});
   const double cut = smoothSubtraction(best.distance, slot, 1.5);
   if (-slot > best.distance - 0.75) best.part = Part::Mouth;
   best.distance = cut;
@@ -144,7 +149,13 @@ FigureScene::Nearest FigureScene::head(Vec3 local) const {
   return best;
 }
 
-SurfaceLook FigureScene::surfaceAt(Vec3 p) const { return look(nearest(p).part, p); }
+SurfaceLook FigureScene::surfaceAt(Vec3 p) const {
+  const Part part = nearest(p, pose_).part;
+  SurfaceLook surface = look(part, p);
+  surface.onHead = part == Part::Head || part == Part::Muzzle || part == Part::Ear ||
+                   part == Part::Eye || part == Part::Nose || part == Part::Mouth;
+  return surface;
+}
 
 SurfaceLook FigureScene::look(Part part, Vec3 p) const {
   const Vec3 fur = srgb(0.80, 0.52, 0.28);
@@ -158,21 +169,22 @@ SurfaceLook FigureScene::look(Part part, Vec3 p) const {
     case Part::Mark: return {srgb(0.20, 0.27, 0.24), 0.5, 60, 0};
     case Part::Body:
     case Part::Arm: return {srgb(0.70, 0.18, 0.16), 0.05, 8, 0.35};
+    case Part::Collar: return {srgb(0.62, 0.14, 0.13), 0.05, 8, 0.35};
     case Part::Mitten: return {fur, 0.08, 10, 0.5};
     case Part::Head: {
-      const Vec3 local = toHeadSpace(p);
+      const Vec3 local = toHeadSpace(p, pose_);
       const double cheek = 1 - smoothstep(6, 16, length(mirrorX(local) - kCheekCentre));
       return {mix(fur, srgb(0.92, 0.50, 0.45), 0.6 * cheek), 0.08, 10, 0.5};
     }
     case Part::Muzzle: return {srgb(0.96, 0.86, 0.70), 0.1, 12, 0.4};
     case Part::Ear: {
-      const Vec3 local = mirrorX(toHeadSpace(p)) - kEarCentre;
+      const Vec3 local = mirrorX(toHeadSpace(p, pose_)) - kEarCentre;
       const bool inside = local.z < -2 && std::hypot(local.x, local.y) < 12;
       return inside ? SurfaceLook{srgb(0.95, 0.72, 0.62), 0.05, 8, 0.4}
                     : SurfaceLook{fur, 0.08, 10, 0.5};
     }
     case Part::Eye: {
-      const Vec3 local = toHeadSpace(p);
+      const Vec3 local = toHeadSpace(p, pose_);
       const Vec3 centre{local.x < 0 ? -kEyeCentre.x : kEyeCentre.x, kEyeCentre.y, kEyeCentre.z};
       const Vec3 gaze = normalize({-centre.x * 0.12 / kEyeCentre.x, 0.08, -1});
       const double facing = dot(normalize(local - centre), gaze);
@@ -182,7 +194,7 @@ SurfaceLook FigureScene::look(Part part, Vec3 p) const {
     }
     case Part::Nose: return {srgb(0.14, 0.08, 0.06), 1.0, 70, 0};
     case Part::Mouth: {
-      const Vec3 local = toHeadSpace(p);
+      const Vec3 local = toHeadSpace(p, pose_);
       const double tongue = smoothstep(-33, -40, local.y - 5 * pose_.mouthOpening);
       return {mix(srgb(0.32, 0.06, 0.07), srgb(0.85, 0.40, 0.42), tongue), 0.3, 30, 0};
     }

@@ -5,7 +5,9 @@
 //
 // The scene is a signed distance field: distance() is a lower bound of the
 // distance to the nearest surface, surfaceAt() names the surface there and
-// gives its colour and gloss.
+// gives its colour and gloss. Shadows and occlusion on everything but the
+// head are taken from the head at rest (restDistance()), so a pose changes
+// no pixel outside the head's own outline.
 #pragma once
 
 #include "tools/asset_tool/vec3.h"
@@ -22,6 +24,7 @@ struct SurfaceLook {
   double specular;     // strength of the highlight
   double shininess;    // Blinn-Phong exponent
   double sheen;        // soft light scattered at grazing angles (fur, cloth)
+  bool onHead = false; // part of the head, which the pose moves
 };
 
 class FigureScene {
@@ -29,25 +32,25 @@ class FigureScene {
   explicit FigureScene(Pose pose);
 
   double distance(Vec3 p) const;
+  double restDistance(Vec3 p) const;
   SurfaceLook surfaceAt(Vec3 p) const;
 
  private:
-  enum class Part { Dial, Rim, Mark, Body, Arm, Mitten, Head, Muzzle, Ear, Eye, Nose,
+  enum class Part { Dial, Rim, Mark, Body, Collar, Arm, Mitten, Head, Muzzle, Ear, Eye, Nose,
                     Mouth };
   struct Nearest {
     double distance;
     Part part;
   };
 
-  Nearest nearest(Vec3 p) const;
+  Nearest nearest(Vec3 p, const Pose& pose) const;
   Nearest dial(Vec3 p) const;
-  Nearest figure(Vec3 p) const;
-  Nearest head(Vec3 local) const;
-  Vec3 toHeadSpace(Vec3 p) const;
+  Nearest figure(Vec3 p, const Pose& pose) const;
+  Nearest head(Vec3 local, double mouthOpening) const;
+  Vec3 toHeadSpace(Vec3 p, const Pose& pose) const;
   SurfaceLook look(Part part, Vec3 p) const;
 
   Pose pose_;
-  double turnCos_, turnSin_;
   Vec3 dialCentre_, headCentre_;
 };
 

@@ -53,9 +53,10 @@ std::vector<std::uint8_t> encodeIconImage(const IconImage& image) {
     out.insert(out.end(), row.begin(), row.end());
   }
   for (int y = h - 1; y >= 0; --y) {
-    std::vector<std::uint8_t> row(maskRow, 0);
+    // Padding bits count as transparent too.
+    std::vector<std::uint8_t> row(maskRow, 0xff);
     for (int x = 0; x < w; ++x)
-      if (image.transparent[y * w + x]) row[x / 8] |= 0x80 >> (x % 8);
+      if (!image.transparent[y * w + x]) row[x / 8] &= ~(0x80 >> (x % 8));
     out.insert(out.end(), row.begin(), row.end());
   }
   return out;

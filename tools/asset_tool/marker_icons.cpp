@@ -29,7 +29,7 @@ std::uint8_t toByte(double linear) {
 Vec3 ballColour(Vec3 albedo, double dx, double dy) {
   const Vec3 n{dx / kRadius, -dy / kRadius,
                -std::sqrt(std::max(0.0, 1 - (dx * dx + dy * dy) / (kRadius * kRadius)))};
-  const Vec3 toLight = normalize({-0.55, 0.70, -0.60});
+  const Vec3 toLight = normalize({-0.45, 0.60, -0.66});
   const Vec3 toEye{0, 0, -1};
   const double diffuse = std::max(0.0, dot(n, toLight));
   const double bounce = std::max(0.0, dot(n, normalize({0.4, -0.8, -0.3})));

@@ -16,7 +16,7 @@ constexpr double kNearPlane = -30;  // nothing stands nearer than this
 constexpr double kFarPlane = 260;   // nor farther
 constexpr double kHitEpsilon = 0.01;
 
-const Vec3 kKeyDirection = normalize({-0.55, 0.70, -0.60});
+const Vec3 kKeyDirection = normalize({-0.45, 0.60, -0.66});
 const Vec3 kKeyColour{2.9, 2.7, 2.4};
 const Vec3 kFillDirection = normalize({0.75, 0.05, -0.65});
 const Vec3 kFillColour{0.30, 0.38, 0.50};
@@ -49,24 +49,33 @@ Vec3 normalAt(const FigureScene& scene, Vec3 p) {
   return normalize(n);
 }
 
-// Penumbra estimate along the ray towards the key light.
-double softShadow(const FigureScene& scene, Vec3 p, Vec3 toLight) {
+// Penumbra estimate along the ray towards the key light. Each step also
+// estimates the closest approach between its two samples, which keeps the
+// penumbra smooth instead of banded.
+template <typename Occluders>
+double softShadow(const Occluders& distance, Vec3 p, Vec3 toLight) {
+  constexpr double kSharpness = 14;
   double result = 1;
-  double t = 0.6;
-  for (int step = 0; step < 80 && t < 500; ++step) {
-    const double d = scene.distance(p + toLight * t);
-    result = std::min(result, 9 * d / t);
-    if (result < 0.002) return 0;
-    t += std::clamp(d, 0.4, 30.0);
+  double t = 0.8;
+  double previous = 1e10;
+  for (int step = 0; step < 160 && t < 500; ++step) {
+    const double h = distance(p + toLight * t);
+    if (h < 0.002) return 0;
+    const double y = h * h / (2 * previous);
+    const double d = std::sqrt(std::max(0.0, h * h - y * y));
+    result = std::min(result, kSharpness * d / std::max(1e-9, t - y));
+    previous = h;
+    t += std::clamp(h, 0.3, 12.0);
   }
   return smoothstep(0, 1, result);
 }
 
-double ambientOcclusion(const FigureScene& scene, Vec3 p, Vec3 n) {
+template <typename Occluders>
+double ambientOcclusion(const Occluders& distance, Vec3 p, Vec3 n) {
   double occlusion = 0, weightSum = 0, weight = 1;
   for (int i = 1; i <= 5; ++i) {
     const double h = 2.5 * i * i;
-    const double d = scene.distance(p + n * h);
+    const double d = distance(p + n * h);
     occlusion += weight * clamp01((h - d) / h);
     weightSum += weight;
     weight *= 0.75;
@@ -83,8 +92,12 @@ Vec3 shade(const FigureScene& scene, Vec3 origin, Vec3 direction) {
   const Vec3 toEye = -direction;
 
   const double keyAmount = std::max(0.0, dot(n, kKeyDirection));
-  const double shadow = keyAmount > 0 ? softShadow(scene, p, kKeyDirection) : 0;
-  const double ao = ambientOcclusion(scene, p, n);
+  // Only the head itself sees the posed head; the rest is lit as at rest.
+  auto occluders = [&](Vec3 q) {
+    return look.onHead ? scene.distance(q) : scene.restDistance(q);
+  };
+  const double shadow = keyAmount > 0 ? softShadow(occluders, p, kKeyDirection) : 0;
+  const double ao = ambientOcclusion(occluders, p, n);
   const double facing = std::max(0.0, dot(n, toEye));
 
   Vec3 light = kKeyColour * (keyAmount * shadow);

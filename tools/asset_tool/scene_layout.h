@@ -33,7 +33,7 @@ inline constexpr int kMarkerSize = 32;
 
 // The figure's head at rest, as seen on the background.
 inline constexpr double kHeadCentreX = 312;
-inline constexpr double kHeadCentreY = 110;
+inline constexpr double kHeadCentreY = 104;
 
 // An axis-aligned ellipse on the background.
 struct Ellipse {
@@ -45,11 +45,25 @@ struct Ellipse {
   }
 };
 
+// A union of up to three ellipses.
+struct MotionMask {
+  Ellipse parts[3];
+  int count;
+  constexpr bool contains(double x, double y) const {
+    for (int i = 0; i < count; ++i)
+      if (parts[i].contains(x, y)) return true;
+    return false;
+  }
+};
+
 // The only parts of a frame that may differ from the background: the
-// mouth (with the lips and chin it moves) and the turning head with its
-// ears. Everything outside is the background's own content.
-inline constexpr Ellipse kMouthMotion{kHeadCentreX, 143, 36, 27};
-inline constexpr Ellipse kHeadMotion{kHeadCentreX, kHeadCentreY - 2, 82, 70};
+// mouth, and the turning head with its ears. Everything outside is the
+// background's own content.
+inline constexpr MotionMask kMouthMotion{{{kHeadCentreX, 131, 34, 22}}, 1};
+inline constexpr MotionMask kHeadMotion{{{kHeadCentreX, kHeadCentreY, 66, 66},
+                                         {kHeadCentreX - 47, 63, 24, 24},
+                                         {kHeadCentreX + 47, 63, 24, 24}},
+                                        3};
 
 // Mouth opening of Image4 index 0..8 (0 closed) and head turn of Image5
 // index 0..8 (index 4 is the rest position and has no frame).

@@ -1,0 +1,47 @@
+// Helpers shared by the asset tests: the embedded bytes of an asset file,
+// little-endian fields, decoded pictures, and a main() that gives Qt's
+// image readers the application object they expect.
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QImage>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "assets/asset_table.h"
+
+namespace velmora::asset_test {
+
+inline QString resourcePath(std::string_view file) {
+  return QString::fromUtf8(assets::kResourcePrefix.data(), assets::kResourcePrefix.size()) +
+         QString::fromUtf8(file.data(), static_cast<qsizetype>(file.size()));
+}
+
+// The bytes the program embeds; empty when the resource is missing.
+inline QByteArray embedded(std::string_view file) {
+  QFile f(resourcePath(file));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline QImage embeddedPicture(Holder holder, int index) {
+  const auto asset = assets::findPicture(holder, static_cast<std::int16_t>(index));
+  return asset ? QImage::fromData(embedded(asset->file)).convertToFormat(QImage::Format_ARGB32)
+               : QImage();
+}
+
+inline unsigned byteAt(const QByteArray& b, qsizetype at) {
+  return static_cast<unsigned char>(b.at(at));
+}
+inline unsigned u16At(const QByteArray& b, qsizetype at) {
+  return byteAt(b, at) | byteAt(b, at + 1) << 8;
+}
+inline std::uint32_t u32At(const QByteArray& b, qsizetype at) {
+  return u16At(b, at) | std::uint32_t(u16At(b, at + 2)) << 16;
+}
+inline std::string textAt(const QByteArray& b, qsizetype at, qsizetype n) {
+  return b.mid(at, n).toStdString();
+}
+
+}  // namespace velmora::asset_test

@@ -1,0 +1,17 @@
+# The asset set: the table's files and formats, the frames' seams against
+# the background, and that the asset tool reproduces the committed files.
+add_executable(asset_test
+  asset_test_main.cpp
+  asset_table_test.cpp
+  asset_seam_test.cpp
+  asset_reproduction_test.cpp
+)
+target_link_libraries(asset_test PRIVATE velmora_assets Qt6::Gui GTest::gtest)
+target_include_directories(asset_test PRIVATE ${PROJECT_SOURCE_DIR})
+target_compile_definitions(asset_test PRIVATE
+  VELMORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+  VELMORA_ASSET_TOOL="$<TARGET_FILE:velmora_asset_tool>")
+set_target_properties(asset_test PROPERTIES AUTOMOC OFF)
+add_dependencies(asset_test velmora_asset_tool)
+gtest_discover_tests(asset_test
+  PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 600)
