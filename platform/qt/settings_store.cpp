@@ -1,6 +1,5 @@
 #include "platform/qt/settings_store.h"
 
-#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
@@ -29,11 +28,9 @@ QString SettingsStore::filePath(std::string_view application) const {
 
 std::string SettingsStore::read(std::string_view application, std::string_view section,
                                 std::string_view key, std::string_view defaultValue) const {
-  const QString path = filePath(application);
-  // QSettings would treat a folder as an empty store and carry on; it is
-  // no store at all.
-  if (QFileInfo(path).isDir()) return std::string(defaultValue);
-  QSettings store(path, QSettings::IniFormat);
+  // A store QSettings cannot open or parse reports it in status(); its
+  // contents then count for nothing.
+  QSettings store(filePath(application), QSettings::IniFormat);
   const QString name = keyPath(section, key);
   if (store.status() != QSettings::NoError || !store.contains(name))
     return std::string(defaultValue);

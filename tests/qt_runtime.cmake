@@ -1,0 +1,50 @@
+# The Qt runtime's parts on the offscreen platform, under several screens,
+# and the built program under a real X server.
+add_executable(qt_runtime_test
+  qt_test_main.cpp
+  qt_saver_window_test.cpp
+  qt_form_timers_test.cpp
+  qt_settings_store_test.cpp
+  qt_instance_lock_test.cpp
+  qt_second_lock_test.cpp
+)
+target_link_libraries(qt_runtime_test PRIVATE velmora_qt Qt6::Test GTest::gtest)
+
+add_executable(qt_lock_holder qt_lock_holder.cpp)
+target_link_libraries(qt_lock_holder PRIVATE velmora_qt)
+target_compile_definitions(qt_runtime_test PRIVATE
+  VELMORA_LOCK_HOLDER="$<TARGET_FILE:qt_lock_holder>")
+add_dependencies(qt_runtime_test qt_lock_holder)
+
+# Each screen as the offscreen platform reads it; the rows of
+# qt_saver_window_test.cpp say what each must give.
+set(qt_runtime_screens
+  "96|{\"screens\":[{\"name\":\"s\",\"x\":0,\"y\":0,\"width\":1024,\"height\":768,\"logicalDpi\":96,\"dpr\":1}]}|"
+  "120|{\"screens\":[{\"name\":\"s\",\"x\":0,\"y\":0,\"width\":1280,\"height\":1024,\"logicalDpi\":120,\"dpr\":1}]}|"
+  "120-unscaled|{\"screens\":[{\"name\":\"s\",\"x\":0,\"y\":0,\"width\":1280,\"height\":1024,\"logicalDpi\":120,\"dpr\":1}]}|QT_ENABLE_HIGHDPI_SCALING=0"
+  "dpr2|{\"screens\":[{\"name\":\"s\",\"x\":0,\"y\":0,\"width\":1024,\"height\":768,\"logicalDpi\":96,\"dpr\":2}]}|"
+)
+foreach(row IN LISTS qt_runtime_screens)
+  string(REPLACE "|" ";" fields "${row}")
+  list(GET fields 0 screen)
+  list(GET fields 1 json)
+  list(GET fields 2 extra)
+  set(config ${CMAKE_CURRENT_BINARY_DIR}/qt_runtime_screen_${screen}.json)
+  file(WRITE ${config} "${json}\n")
+  set(home ${CMAKE_CURRENT_BINARY_DIR}/qt_runtime_home_${screen})
+  file(MAKE_DIRECTORY ${home}/config ${home}/runtime)
+  file(CHMOD ${home}/runtime PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  set(environment
+    "QT_QPA_PLATFORM=offscreen:configfile=${config}"
+    "VELMORA_TEST_SCREEN=${screen}"
+    "HOME=${home}"
+    "XDG_CONFIG_HOME=${home}/config"
+    "XDG_RUNTIME_DIR=${home}/runtime")
+  if(extra)
+    list(APPEND environment "${extra}")
+  endif()
+  # One test per screen: the cases of each run in one process, as the
+  # offscreen platform reads its screens once.
+  add_test(NAME qt_runtime_${screen} COMMAND qt_runtime_test)
+  set_tests_properties(qt_runtime_${screen} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 120)
+endforeach()
