@@ -18,7 +18,8 @@ export QT_QPA_PLATFORM=offscreen
 recorder=
 cleanup() {
   [[ -n $recorder ]] && kill "$recorder" 2>/dev/null
-  if ! pactl exit 2>/dev/null && [[ -s $XDG_RUNTIME_DIR/pulse/pid ]]; then
+  # The server refuses "pactl exit" (--disallow-exit): stop it by its PID.
+  if [[ -s $XDG_RUNTIME_DIR/pulse/pid ]]; then
     kill "$(cat "$XDG_RUNTIME_DIR/pulse/pid")" 2>/dev/null
   fi
   [[ -n ${KEEP_SOUND_WORK:-} ]] || rm -rf "$work"
