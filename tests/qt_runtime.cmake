@@ -48,3 +48,23 @@ foreach(row IN LISTS qt_runtime_screens)
   add_test(NAME qt_runtime_${screen} COMMAND qt_runtime_test)
   set_tests_properties(qt_runtime_${screen} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 120)
 endforeach()
+
+# The built program under a real X server: start-up and leaving.
+add_executable(qt_visible_pointer qt_visible_pointer.cpp)
+target_link_libraries(qt_visible_pointer PRIVATE Qt6::Widgets)
+
+add_test(NAME startup_real_preview
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/startup_preview.sh $<TARGET_FILE:velmora>)
+add_test(NAME startup_real_saver
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/startup_saver.sh
+          $<TARGET_FILE:velmora> $<TARGET_FILE:qt_visible_pointer>)
+set_tests_properties(startup_real_preview startup_real_saver PROPERTIES
+  TIMEOUT 120
+  SKIP_RETURN_CODE 77)
+add_test(NAME leaving_real_key
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/leaving_key.sh $<TARGET_FILE:velmora>)
+add_test(NAME leaving_real_pointer
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/leaving_pointer.sh $<TARGET_FILE:velmora>)
+set_tests_properties(leaving_real_key leaving_real_pointer PROPERTIES
+  TIMEOUT 120
+  SKIP_RETURN_CODE 77)
