@@ -11,11 +11,15 @@ namespace velmora::asset_tool {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
+constexpr double kBoundMargin = 40;
 
 // Depths: the dial face is the plane z = 0; the figure stands behind it.
 constexpr double kDialHalfDepth = 12;
 constexpr double kHeadDepth = 110;
 constexpr double kHeadRadius = 60;
+// The head's features are laid out for a head of kHeadRadius and then
+// scaled up as a whole.
+constexpr double kHeadScale = 1.05;
 
 // Head-space features (x right, y up, z away from the viewer at rest).
 constexpr Vec3 kMuzzleCentre{0, -20, -46};
@@ -27,6 +31,8 @@ constexpr double kEyeRadius = 12;
 constexpr Vec3 kNoseCentre{0, -8, -68};
 constexpr Vec3 kNoseRadii{10, 7, 7};
 constexpr Vec3 kCheekCentre{36, -14, -50};
+constexpr Vec3 kBrowInner{13, 33, -48.6};
+constexpr Vec3 kBrowOuter{30, 32, -41.1};
 
 Vec3 srgb(double r, double g, double b) {
   auto lin = [](double c) {
@@ -59,7 +65,10 @@ FigureScene::Nearest FigureScene::dial(Vec3 p) const {
   const double body =
       roundCylinderZDistance(q - Vec3{0, 0, kDialHalfDepth}, kDialRadius, kDialHalfDepth, 6);
   const double rim = torusZDistance(q, 170, 5.5);
-  Nearest best = rim < body ? Nearest{rim, Part::Rim} : Nearest{body, Part::Dial};
+  // A fine groove turned into the face inside the hour marks.
+  const double groove = torusZDistance(q, 141, 0.7);
+  const double face = smoothSubtraction(body, groove, 0.6);
+  Nearest best = rim < face ? Nearest{rim, Part::Rim} : Nearest{face, Part::Dial};
 
   // The twelve hour marks stand slightly proud of the face. Far from their
   // ring a bound keeps the expensive angle work away.
@@ -79,16 +88,18 @@ FigureScene::Nearest FigureScene::dial(Vec3 p) const {
 }
 
 FigureScene::Nearest FigureScene::figure(Vec3 p, const Pose& pose) const {
-  // Nothing of the figure lies outside this sphere: skip it cheaply.
+  // Nothing of the figure lies outside this sphere: skip it cheaply. The
+  // bound stands in for the distance only well away from the sphere, where
+  // it is too large to darken a soft shadow's penumbra.
   const Vec3 figureCentre = headCentre_ - Vec3{0, 150, -40};
   const double bound = length(p - figureCentre) - 300;
-  if (bound > 20) return {bound, Part::Body};
+  if (bound > kBoundMargin) return {bound, Part::Body};
 
   // Everything below the head is symmetric about the vertical axis through
   // it, so a turning head never changes the body's outline.
   const Vec3 q = p - headCentre_;
   const Vec3 bodyCentre{-2, -150, 40};
-  const double torso = ellipsoidDistance(q - bodyCentre, {122, 96, 80});
+  const double torso = ellipsoidDistance(q - bodyCentre, {112, 96, 78});
   const double neck = cylinderYDistance(q, 24, -80, -30);
   const double collar = torusYDistance(q - Vec3{0, -60, 0}, 27, 10);
   Nearest best{smoothUnion(torso, neck, 12), Part::Body};
@@ -98,7 +109,7 @@ FigureScene::Nearest FigureScene::figure(Vec3 p, const Pose& pose) const {
   for (double side : {-1.0, 1.0}) {
     const double a = kPi / 4;
     const Vec3 paw = dialCentre_ + Vec3{side * 182 * std::sin(a), 182 * std::cos(a), -7};
-    const Vec3 shoulder = headCentre_ + Vec3{side * 88, -112, 40};
+    const Vec3 shoulder = headCentre_ + Vec3{side * 80, -110, 40};
     const double arm = capsuleDistance(p, shoulder, paw + Vec3{0, 10, 14}, 18);
     const double mitten = ellipsoidDistance(p - paw, {20, 16, 17});
     const double joined = smoothUnion(best.distance, arm, 14);
@@ -107,12 +118,13 @@ FigureScene::Nearest FigureScene::figure(Vec3 p, const Pose& pose) const {
     best = {withPaw, mitten < best.distance ? Part::Mitten : best.part};
   }
 
-  const Nearest h = head(toHeadSpace(p, pose), pose.mouthOpening);
+  Nearest h = head(toHeadSpace(p, pose), pose.mouthOpening);
+  h.distance *= kHeadScale;
   return h.distance < best.distance ? h : best;
 }
 
 Vec3 FigureScene::toHeadSpace(Vec3 p, const Pose& pose) const {
-  const Vec3 q = p - headCentre_;
+  const Vec3 q = (p - headCentre_) / kHeadScale;
   if (pose.headTurn == 0) return q;
   const double c = std::cos(pose.headTurn), s = std::sin(pose.headTurn);
   return {c * q.x + s * q.z, q.y, -s * q.x + c * q.z};
@@ -120,7 +132,7 @@ Vec3 FigureScene::toHeadSpace(Vec3 p, const Pose& pose) const {
 
 FigureScene::Nearest FigureScene::head(Vec3 local, double mouthOpening) const {
   const double bound = length(local) - kHeadRadius - 30;
-  if (bound > 10) return {bound, Part::Head};
+  if (bound > kBoundMargin) return {bound, Part::Head};
 
   const double skull = sphereDistance(local, kHeadRadius);
   const double muzzle = ellipsoidDistance(local - kMuzzleCentre, kMuzzleRadii);
@@ -146,6 +158,8 @@ FigureScene::Nearest FigureScene::head(Vec3 local, double mouthOpening) const {
   if (eye < best.distance) best = {eye, Part::Eye};
   const double nose = ellipsoidDistance(local - kNoseCentre, kNoseRadii);
   if (nose < best.distance) best = {nose, Part::Nose};
+  const double brow = capsuleDistance(mirrored, kBrowInner, kBrowOuter, 2.4);
+  if (brow < best.distance) best = {smoothUnion(best.distance, brow, 1.5), Part::Brow};
   return best;
 }
 
@@ -153,7 +167,8 @@ SurfaceLook FigureScene::surfaceAt(Vec3 p) const {
   const Part part = nearest(p, pose_).part;
   SurfaceLook surface = look(part, p);
   surface.onHead = part == Part::Head || part == Part::Muzzle || part == Part::Ear ||
-                   part == Part::Eye || part == Part::Nose || part == Part::Mouth;
+                   part == Part::Eye || part == Part::Nose || part == Part::Mouth ||
+                   part == Part::Brow;
   return surface;
 }
 
@@ -187,12 +202,19 @@ SurfaceLook FigureScene::look(Part part, Vec3 p) const {
       const Vec3 local = toHeadSpace(p, pose_);
       const Vec3 centre{local.x < 0 ? -kEyeCentre.x : kEyeCentre.x, kEyeCentre.y, kEyeCentre.z};
       const Vec3 gaze = normalize({-centre.x * 0.12 / kEyeCentre.x, 0.08, -1});
-      const double facing = dot(normalize(local - centre), gaze);
-      if (facing > 0.93) return {srgb(0.03, 0.02, 0.02), 1.0, 120, 0};
-      if (facing > 0.82) return {srgb(0.30, 0.17, 0.08), 1.0, 120, 0};
+      const Vec3 towards = normalize(local - centre);
+      const double facing = dot(towards, gaze);
+      // A painted glint keeps the eyes alive where the light's own
+      // highlight falls outside the pupil.
+      if (dot(towards, normalize(gaze + Vec3{-0.30, 0.34, 0})) > 0.988)
+        return {srgb(1.0, 1.0, 1.0), 1.0, 120, 0};
+      if (facing > 0.92) return {srgb(0.03, 0.02, 0.02), 1.0, 120, 0};
+      if (facing > 0.76) return {mix(srgb(0.16, 0.09, 0.04), srgb(0.42, 0.25, 0.12),
+                                     smoothstep(0.92, 0.78, facing)), 1.0, 120, 0};
       return {srgb(0.95, 0.95, 0.92), 0.8, 90, 0};
     }
     case Part::Nose: return {srgb(0.14, 0.08, 0.06), 1.0, 70, 0};
+    case Part::Brow: return {srgb(0.36, 0.20, 0.10), 0.05, 8, 0.3};
     case Part::Mouth: {
       const Vec3 local = toHeadSpace(p, pose_);
       const double tongue = smoothstep(-33, -40, local.y - 5 * pose_.mouthOpening);

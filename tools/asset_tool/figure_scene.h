@@ -37,7 +37,7 @@ class FigureScene {
 
  private:
   enum class Part { Dial, Rim, Mark, Body, Collar, Arm, Mitten, Head, Muzzle, Ear, Eye, Nose,
-                    Mouth };
+                    Brow, Mouth };
   struct Nearest {
     double distance;
     Part part;

@@ -11,7 +11,9 @@
 namespace velmora::asset_tool {
 namespace {
 
-constexpr int kSamplesPerAxis = 3;
+constexpr int kCoarseSamples = 2;  // per axis
+constexpr int kFineSamples = 4;
+constexpr double kEdgeSpread = 0.02;
 constexpr double kNearPlane = -30;  // nothing stands nearer than this
 constexpr double kFarPlane = 260;   // nor farther
 constexpr double kHitEpsilon = 0.01;
@@ -59,11 +61,16 @@ double softShadow(const Occluders& distance, Vec3 p, Vec3 toLight) {
   double t = 0.8;
   double previous = 1e10;
   for (int step = 0; step < 160 && t < 500; ++step) {
-    const double h = distance(p + toLight * t);
+    const Vec3 q = p + toLight * t;
+    if (q.z < kNearPlane) break;  // in front of everything: nothing left to hide the light
+    const double h = distance(q);
     if (h < 0.002) return 0;
+    // Where the distance jumps (a bound giving way to the true distance)
+    // there is no closest approach to estimate.
     const double y = h * h / (2 * previous);
-    const double d = std::sqrt(std::max(0.0, h * h - y * y));
-    result = std::min(result, kSharpness * d / std::max(1e-9, t - y));
+    const bool approach = y < h && y < t;
+    const double d = approach ? std::sqrt(h * h - y * y) : h;
+    result = std::min(result, kSharpness * d / (approach ? t - y : t));
     previous = h;
     t += std::clamp(h, 0.3, 12.0);
   }
@@ -128,19 +135,37 @@ int toSrgbByte(double linear) {
   return static_cast<int>(std::lround(clamp01(s) * 255));
 }
 
+// The mean of a k x k grid of samples over the pixel whose top-left
+// corner is at (u, v) and whose size is (du, dv); `spread` receives the
+// largest difference between two samples in any channel.
+Vec3 pixelMean(const FigureScene& scene, double u, double v, double du, double dv, int k,
+               double* spread) {
+  const Vec3 eye = eyePosition();
+  Vec3 sum{0, 0, 0};
+  Vec3 lo{1e9, 1e9, 1e9}, hi{-1e9, -1e9, -1e9};
+  for (int j = 0; j < k; ++j)
+    for (int i = 0; i < k; ++i) {
+      const Vec3 c = toneMap(
+          shade(scene, eye, rayThrough(u + (i + 0.5) / k * du, v + (j + 0.5) / k * dv)));
+      sum += c;
+      lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
+      hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
+    }
+  if (spread) *spread = std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z});
+  return sum / double(k * k);
+}
+
+// Smooth pixels are settled by a few samples; pixels that straddle an edge
+// or a highlight get a finer grid.
 void renderRow(const FigureScene& scene, Region region, int width, int height, int row,
                uchar* out) {
-  const double sx = region.width / width, sy = region.height / height;
-  const Vec3 eye = eyePosition();
+  const double du = region.width / width, dv = region.height / height;
+  const double v = region.y + row * dv;
   for (int column = 0; column < width; ++column) {
-    Vec3 sum{0, 0, 0};
-    for (int j = 0; j < kSamplesPerAxis; ++j)
-      for (int i = 0; i < kSamplesPerAxis; ++i) {
-        const double u = region.x + (column + (i + 0.5) / kSamplesPerAxis) * sx;
-        const double v = region.y + (row + (j + 0.5) / kSamplesPerAxis) * sy;
-        sum += toneMap(shade(scene, eye, rayThrough(u, v)));
-      }
-    const Vec3 c = sum / double(kSamplesPerAxis * kSamplesPerAxis);
+    const double u = region.x + column * du;
+    double spread = 0;
+    Vec3 c = pixelMean(scene, u, v, du, dv, kCoarseSamples, &spread);
+    if (spread > kEdgeSpread) c = pixelMean(scene, u, v, du, dv, kFineSamples, nullptr);
     out[3 * column + 0] = static_cast<uchar>(toSrgbByte(c.x));
     out[3 * column + 1] = static_cast<uchar>(toSrgbByte(c.y));
     out[3 * column + 2] = static_cast<uchar>(toSrgbByte(c.z));

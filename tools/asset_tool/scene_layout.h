@@ -60,9 +60,9 @@ struct MotionMask {
 // mouth, and the turning head with its ears. Everything outside is the
 // background's own content.
 inline constexpr MotionMask kMouthMotion{{{kHeadCentreX, 131, 34, 22}}, 1};
-inline constexpr MotionMask kHeadMotion{{{kHeadCentreX, kHeadCentreY, 66, 66},
-                                         {kHeadCentreX - 47, 63, 24, 24},
-                                         {kHeadCentreX + 47, 63, 24, 24}},
+inline constexpr MotionMask kHeadMotion{{{kHeadCentreX, kHeadCentreY, 68, 68},
+                                         {kHeadCentreX - 48, 61, 25, 25},
+                                         {kHeadCentreX + 48, 61, 25, 25}},
                                         3};
 
 // Mouth opening of Image4 index 0..8 (0 closed) and head turn of Image5
