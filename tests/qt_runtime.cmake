@@ -68,3 +68,20 @@ add_test(NAME leaving_real_pointer
 set_tests_properties(leaving_real_key leaving_real_pointer PROPERTIES
   TIMEOUT 120
   SKIP_RETURN_CODE 77)
+
+# QtRuntime itself, which makes the process's QApplication.
+add_executable(qt_runtime_object_test
+  qt_runtime_main.cpp
+  qt_runtime_services_test.cpp
+  qt_runtime_run_test.cpp
+)
+target_link_libraries(qt_runtime_object_test PRIVATE velmora_qt GTest::gtest)
+target_compile_definitions(qt_runtime_object_test PRIVATE
+  VELMORA_ASSET_DIR="${PROJECT_SOURCE_DIR}/assets")
+set(qt_runtime_object_home ${CMAKE_CURRENT_BINARY_DIR}/qt_runtime_object_home)
+file(MAKE_DIRECTORY ${qt_runtime_object_home}/config ${qt_runtime_object_home}/runtime)
+file(CHMOD ${qt_runtime_object_home}/runtime PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+add_test(NAME qt_runtime_object COMMAND qt_runtime_object_test)
+set_tests_properties(qt_runtime_object PROPERTIES
+  TIMEOUT 120
+  ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_BINARY_DIR}/qt_runtime_screen_96.json;HOME=${qt_runtime_object_home};XDG_CONFIG_HOME=${qt_runtime_object_home}/config;XDG_RUNTIME_DIR=${qt_runtime_object_home}/runtime")

@@ -1,0 +1,27 @@
+// GoogleTest entry for tests of QtRuntime itself, which makes the one
+// QApplication of the process. The runtime is made with the argument
+// string "/c 99", whatever gtest was given.
+#include <QByteArray>
+#include <QtGlobal>
+#include <gtest/gtest.h>
+
+#include "platform/qt/qt_runtime.h"
+#include "qt_runtime_fixture.h"
+
+namespace velmora::testing {
+QtRuntime* runtime = nullptr;
+}
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  char program[] = "velmora";
+  char first[] = "/c";
+  char second[] = "99";
+  char* arguments[] = {program, first, second, nullptr};
+  int count = 3;
+  velmora::QtRuntime runtime(count, arguments);
+  velmora::testing::runtime = &runtime;
+  ::testing::InitGoogleTest(&argc, argv);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  return RUN_ALL_TESTS();
+}
