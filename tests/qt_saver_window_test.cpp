@@ -332,6 +332,8 @@ TEST_F(SaverWindowTest, OnlyKeysAndMotionAfterActivateEndTheSaver) {
       {"F1", [&] { key(QEvent::KeyPress, Qt::Key_F1); }, "KeyDown"},
       {"control+q", [&] { key(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier); }, "KeyDown"},
       {"space", [&] { key(QEvent::KeyPress, Qt::Key_Space); }, "KeyDown"},
+      {"tab", [&] { key(QEvent::KeyPress, Qt::Key_Tab); }, "KeyDown"},
+      {"shift+tab", [&] { key(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier); }, "KeyDown"},
   };
   for (const Case& c : cases) {
     events_.clear();

@@ -6,7 +6,7 @@ source "$(dirname "$0")/saver_x_session.sh"
 
 start_x
 xdotool mousemove 500 400
-for key in a shift Escape Return F1 space ctrl+q; do
+for key in a shift Escape Return F1 space Tab ctrl+q; do
   start_saver saver /s
   saver_window >/dev/null
   sleep 1
