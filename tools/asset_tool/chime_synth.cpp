@@ -64,11 +64,11 @@ Phrase hourStroke() {
 
 Phrase halfHourChime(int sampleCount) {
   return {{{0.00, 659.26, 1.0, 0.30}, {0.30, 523.25, 0.95, 0.32}, {0.60, 392.00, 1.0, 0.34}},
-          24000, sampleCount, 0.08, 0.70};
+          24000, sampleCount, 0.15, 0.70};
 }
 
 Phrase quarterChime(int sampleCount) {
-  return {{{0.00, 783.99, 1.0, 0.26}, {0.26, 659.26, 1.0, 0.30}}, 24000, sampleCount, 0.08, 0.70};
+  return {{{0.00, 783.99, 1.0, 0.26}, {0.26, 659.26, 1.0, 0.30}}, 24000, sampleCount, 0.15, 0.70};
 }
 
 }  // namespace velmora::asset_tool
