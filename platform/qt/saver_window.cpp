@@ -84,6 +84,7 @@ void SaverWindow::fitCanvasToScreen() {
     throw RuntimeError("cannot make a canvas of " + std::to_string(size.width()) + " x " +
                        std::to_string(size.height()) + " pixels");
   canvas_.fill(Qt::black);
+  layers_.clear();
   update();
 }
 
@@ -98,18 +99,22 @@ void SaverWindow::drawPicture(const Picture& picture, double xTwips, double yTwi
 
   const QImage& image = pictures_.scaled(picture, size);
   const QRect target(scale_.devicePoint(xTwips, yTwips), size);
+  // Drawn again where it lies, a picture changes only what was drawn over
+  // it since: only that is copied and pushed to the screen.
+  const QRegion changed = layers_.drawn(picture, target, !image.hasAlphaChannel());
+  if (changed.isEmpty()) return;
   QPainter painter(&canvas_);
   // Opaque pictures replace what they cover; an icon blends, so its
   // transparent pixels leave the canvas as it was.
   painter.setCompositionMode(image.hasAlphaChannel() ? QPainter::CompositionMode_SourceOver
                                                      : QPainter::CompositionMode_Source);
-  painter.drawImage(target.topLeft(), image);
-  painter.end();
-
   const double ratio = scale_.devicePixelRatio();
-  update(QRectF(target.x() / ratio, target.y() / ratio, target.width() / ratio,
-                target.height() / ratio)
-             .toAlignedRect());
+  for (const QRect& area : changed) {
+    painter.drawImage(area.topLeft(), image, area.translated(-target.topLeft()));
+    update(QRectF(area.x() / ratio, area.y() / ratio, area.width() / ratio,
+                  area.height() / ratio)
+               .toAlignedRect());
+  }
 }
 
 void SaverWindow::paintEvent(QPaintEvent* event) {

@@ -23,6 +23,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/qt/picture_layers.h"
 #include "platform/qt/picture_store.h"
 #include "platform/qt/twip_scale.h"
 #include "platform/runtime.h"
@@ -68,6 +69,7 @@ class SaverWindow : public QWidget {
   PictureStore& pictures_;
   SaverWindowEvents events_;
   QImage canvas_;
+  PictureLayers layers_;
   TwipScale scale_{96, 96, 1};
   bool activatedOnce_ = false;
   bool active_ = false;

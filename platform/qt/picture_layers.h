@@ -1,0 +1,42 @@
+// The opaque pictures lying on the canvas, each with the parts of it that
+// other drawings have covered since it was drawn.
+//
+// Drawing an opaque picture again at the place and size it already lies at
+// changes only the parts covered since: the dial patch laid over the old
+// hands changes just the pixels where the old markers were. drawn() says
+// which part of the target a drawing changes and records it; the caller
+// copies and pushes only that part.
+//
+// Rectangles are device pixels of the canvas. The record only ever errs
+// towards more: a layer it forgets or has never seen is drawn in full.
+#pragma once
+
+#include <QRect>
+#include <QRegion>
+#include <vector>
+
+#include "platform/runtime.h"
+
+namespace velmora {
+
+class PictureLayers {
+ public:
+  // The part of target that drawing picture there changes.
+  QRegion drawn(const Picture& picture, const QRect& target, bool opaque);
+
+  // The canvas was filled anew: nothing on it is known any more.
+  void clear() { layers_.clear(); }
+
+ private:
+  struct Layer {
+    Picture picture;
+    QRect rect;
+    QRegion coveredSince;
+  };
+
+  void cover(const QRegion& changed, const Layer* except);
+
+  std::vector<Layer> layers_;
+};
+
+}  // namespace velmora

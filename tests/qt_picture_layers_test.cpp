@@ -1,0 +1,197 @@
+// What the saver window copies and pushes when a picture is drawn again
+// where it already lies: the record of opaque pictures and what covered
+// them, and, through the window, that drawing only the changed parts
+// leaves the canvas exactly as drawing every picture in full would.
+#include "platform/qt/picture_layers.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QScreen>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/qt/picture_store.h"
+#include "platform/qt/saver_window.h"
+#include "platform/qt/twip_scale.h"
+#include "qt_picture_fixtures.h"
+
+namespace velmora {
+namespace {
+
+const Picture kPatch{Holder::Image7, 0};
+const Picture kBackground{Holder::Imag, 0};
+const Picture kMouth1{Holder::Image4, 1};
+const Picture kMarker{Holder::Image1, 0};
+
+struct Draw {
+  Picture picture;
+  QRect target;
+  bool opaque;
+};
+
+struct LayerCase {
+  const char* name;
+  std::vector<Draw> before;
+  Draw last;
+  QRegion changed;  // what the last drawing changes
+};
+
+QRegion regionOf(std::initializer_list<QRect> rects) {
+  QRegion region;
+  for (const QRect& r : rects) region += r;
+  return region;
+}
+
+const QRect kPatchRect(100, 200, 300, 250);
+
+std::vector<LayerCase> layerCases() {
+  const QRect marker(150, 260, 32, 32);
+  const QRect marker2(300, 400, 32, 32);
+  const QRect straddling(380, 190, 40, 40);  // crosses the patch's right and top edges
+  return {
+      {"a first drawing changes all of its place", {}, {kPatch, kPatchRect, true}, QRegion(kPatchRect)},
+      {"the same picture again with nothing over it changes nothing",
+       {{kPatch, kPatchRect, true}}, {kPatch, kPatchRect, true}, QRegion()},
+      {"over the old hands the patch changes only where the markers lay",
+       {{kPatch, kPatchRect, true}, {kMarker, marker, false}, {kMarker, marker2, false}},
+       {kPatch, kPatchRect, true}, regionOf({marker, marker2})},
+      {"a marker partly outside counts only inside",
+       {{kPatch, kPatchRect, true}, {kMarker, straddling, false}},
+       {kPatch, kPatchRect, true}, QRegion(straddling & kPatchRect)},
+      {"what was covered is forgotten once drawn over again",
+       {{kPatch, kPatchRect, true}, {kMarker, marker, false}, {kPatch, kPatchRect, true}},
+       {kPatch, kPatchRect, true}, QRegion()},
+      {"an icon is no layer: drawn again it changes all of its place",
+       {{kMarker, marker, false}}, {kMarker, marker, false}, QRegion(marker)},
+      {"the same picture at another place",
+       {{kPatch, kPatchRect, true}}, {kPatch, kPatchRect.translated(1, 0), true},
+       QRegion(kPatchRect.translated(1, 0))},
+      {"the same picture at another size",
+       {{kPatch, kPatchRect, true}}, {kPatch, kPatchRect.adjusted(0, 0, 1, 0), true},
+       QRegion(kPatchRect.adjusted(0, 0, 1, 0))},
+      {"another picture at the same place", {{kPatch, kPatchRect, true}},
+       {kMouth1, kPatchRect, true}, QRegion(kPatchRect)},
+      {"a picture that covered the layer whole buried it",
+       {{kPatch, kPatchRect, true}, {kBackground, QRect(0, 0, 1000, 800), true}},
+       {kPatch, kPatchRect, true}, QRegion(kPatchRect)},
+      {"a layer covered in part by another layer gets that part back",
+       {{kPatch, kPatchRect, true}, {kMouth1, QRect(350, 150, 100, 100), true}},
+       {kPatch, kPatchRect, true}, QRegion(QRect(350, 200, 50, 50))},
+      {"parts a layer gives back cover the layer they overlap",
+       {{kPatch, kPatchRect, true},
+        {kMouth1, QRect(350, 150, 100, 100), true},
+        {kPatch, kPatchRect, true}},
+       {kMouth1, QRect(350, 150, 100, 100), true}, QRegion(QRect(350, 200, 50, 50))},
+  };
+}
+
+TEST(PictureLayersTest, ChangedPartOfEachDrawing) {
+  for (const LayerCase& c : layerCases()) {
+    PictureLayers layers;
+    for (const Draw& d : c.before) layers.drawn(d.picture, d.target, d.opaque);
+    const QRegion changed = layers.drawn(c.last.picture, c.last.target, c.last.opaque);
+    EXPECT_EQ(changed, c.changed) << c.name;
+  }
+}
+
+TEST(PictureLayersTest, AfterClearEverythingIsDrawnInFull) {
+  PictureLayers layers;
+  layers.drawn(kPatch, kPatchRect, true);
+  layers.clear();
+  EXPECT_EQ(layers.drawn(kPatch, kPatchRect, true), QRegion(kPatchRect));
+}
+
+// Many layers: the oldest is forgotten and drawn in full, never skipped.
+TEST(PictureLayersTest, ForgottenLayersAreDrawnInFull) {
+  PictureLayers layers;
+  for (int i = 0; i < 40; ++i) layers.drawn(kPatch, QRect(i * 10, 0, 5, 5), true);
+  EXPECT_EQ(layers.drawn(kPatch, QRect(0, 0, 5, 5), true), QRegion(QRect(0, 0, 5, 5)));
+}
+
+// The window's canvas after a random run of drawings, against a canvas on
+// which every picture was drawn in full, pixel for pixel. The pictures
+// are gradients, so a part copied from the wrong place shows.
+class PartialDrawingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    const QString d = dir_.path() + "/";
+    ASSERT_TRUE(writeGradient(d + "background.jpg", {64, 64}, 0));
+    ASSERT_TRUE(writeGradient(d + "dial_patch.jpg", {37, 31}, 1));
+    ASSERT_TRUE(writeGradient(d + "mouth_1.jpg", {22, 15}, 2));
+    ASSERT_TRUE(writeGradient(d + "mouth_2.jpg", {22, 15}, 3));
+    ASSERT_TRUE(testing::writeMaskedIcon(d + "marker_hour.ico", QColor(30, 90, 220),
+                                         [](int x, int y) { return (x - 16) * (x - 16) + (y - 16) * (y - 16) > 120; }));
+    pictures_ = std::make_unique<PictureStore>(d);
+    reference_ = std::make_unique<PictureStore>(d);
+    window_ = std::make_unique<SaverWindow>(*pictures_, SaverWindowEvents{[] {}, [] {}, [] {}});
+  }
+
+  static bool writeGradient(const QString& path, QSize size, int seed) {
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+      for (int x = 0; x < size.width(); ++x)
+        image.setPixel(x, y, qRgb((x * 7 + seed * 50) % 256, (y * 11 + seed * 30) % 256, (x * y + seed * 90) % 256));
+    return image.save(path, "PNG");
+  }
+
+  // Draws on the reference canvas as the window does, always in full.
+  void drawInFull(QImage& canvas, const TwipScale& scale, const Picture& picture, QPointF at,
+                  std::optional<QSizeF> size) {
+    const QSize device = size ? scale.deviceSize(size->width(), size->height())
+                              : scale.naturalDeviceSize(reference_->decoded(picture).size());
+    const QImage& image = reference_->scaled(picture, device);
+    QPainter painter(&canvas);
+    painter.setCompositionMode(image.hasAlphaChannel() ? QPainter::CompositionMode_SourceOver
+                                                       : QPainter::CompositionMode_Source);
+    painter.drawImage(scale.devicePoint(at.x(), at.y()), image);
+  }
+
+  QTemporaryDir dir_;
+  std::unique_ptr<PictureStore> pictures_;
+  std::unique_ptr<PictureStore> reference_;
+  std::unique_ptr<SaverWindow> window_;
+};
+
+TEST_F(PartialDrawingTest, CanvasIsAsIfEveryPictureWereDrawnInFull) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_NE(screen, nullptr);
+  const TwipScale scale = TwipScale::of(*screen);
+  QImage expected(window_->canvas().size(), QImage::Format_RGB32);
+  expected.fill(Qt::black);
+
+  struct Choice {
+    Picture picture;
+    std::vector<QPointF> places;  // twips; a few, so that places repeat
+    std::optional<QSizeF> size;
+  };
+  const std::vector<Choice> choices = {
+      {kBackground, {{-300, 0}, {0, 0}}, QSizeF(9600, 9600)},
+      {kPatch, {{1785, 4770}, {1800, 4770}}, QSizeF(5550, 4755)},
+      {kMouth1, {{2875, 490}, {4000, 5000}}, QSizeF(3315, 2235)},
+      {Picture{Holder::Image4, 2}, {{2875, 490}}, QSizeF(3315, 2235)},
+      {kMarker, {{2000, 5000}, {3000, 6000}, {4400, 4700}, {6900, 9000}, {2900, 1000}}, std::nullopt},
+  };
+  std::mt19937 random(20261222);
+  // Mostly the tick's pattern, the patch and then markers, with the other
+  // pictures now and then.
+  std::discrete_distribution<int> pick({1, 6, 2, 2, 20});
+  for (int step = 0; step < 400; ++step) {
+    const Choice& c = choices[pick(random)];
+    const QPointF at = c.places[random() % c.places.size()];
+    window_->drawPicture(c.picture, at.x(), at.y(), c.size);
+    drawInFull(expected, scale, c.picture, at, c.size);
+    if (step % 50 == 49 || step == 399) {
+      ASSERT_EQ(window_->canvas(), expected) << "canvases part after step " << step;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velmora
