@@ -60,11 +60,22 @@ bool platformArgument(int argc, char** argv) {
   return false;
 }
 
+// The saver pushes a few small rectangles a second. Through X shared
+// memory every push that overlaps the one before first waits for the X
+// server to confirm it has read it: a round trip that wakes the program
+// and Qt's event reader three or four times a second. Sent over the
+// connection, a tick is one write and the program sleeps until the next.
+// A choice the user made in the environment stands.
+void sendPixelsOverTheConnection() {
+  if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
 }  // namespace
 
 std::unique_ptr<QApplication> startGuiOrExit(int& argc, char** argv) {
   if (!platformChosen() && !platformArgument(argc, argv) && !windowSystemNamed())
     noDisplay(QStringLiteral("neither DISPLAY nor WAYLAND_DISPLAY is set"));
+  sendPixelsOverTheConnection();
 
   std::vector<HeldMessage> held;
   heldMessages = &held;
