@@ -37,8 +37,10 @@ while getopts "d:r:b:nv" option; do
   esac
 done
 build=$(cd "$build" && pwd)
-for tool in velmora velmora_cost_probe velmora_first_frame; do
-  [[ -x $build/$tool ]] || { echo "cost.sh: $build/$tool is not built" >&2; exit 1; }
+velmora_program=$build/velmora
+probes=$build/bench
+for tool in "$velmora_program" "$probes/velmora_cost_probe" "$probes/velmora_first_frame"; do
+  [[ -x $tool ]] || { echo "cost.sh: $tool is not built" >&2; exit 1; }
 done
 for command in Xvfb xclock; do
   command -v $command >/dev/null || { echo "cost.sh: $command is not installed" >&2; exit 1; }
@@ -77,21 +79,21 @@ if ((with_sound)) && command -v pulseaudio >/dev/null; then
   pactl set-default-sink bench_sink
 fi
 
-velmora=("$build/velmora" /s)
+velmora=("$velmora_program" /s)
 xclock=(xclock -update 1 -geometry 1920x1080+0+0)
 
 # probe NAME ROUND COMMAND...: one timed run, its key=value lines kept.
 probe() {
   local name=$1 round=$2
   shift 2
-  "$build/velmora_cost_probe" --seconds "$seconds" --xserver "$xvfb_pid" \
-    -- "$@" >"$work/$name.$round" 2>>"$work/$name.err" &&
-    "$build/velmora_first_frame" --runs 5 -- "$@" >>"$work/$name.$round" \
+  "$probes/velmora_cost_probe" --seconds "$seconds" --xserver "$xvfb_pid" \
+    -- "$@" >"$work/$name.round.$round" 2>>"$work/$name.err" &&
+    "$probes/velmora_first_frame" --runs 5 -- "$@" >>"$work/$name.round.$round" \
       2>>"$work/$name.err" ||
     { echo "cost.sh: $name failed:" >&2; cat "$work/$name.err" >&2; exit 1; }
   if ((verbose)); then
     echo "== $name, round $round ($(date +%T))"
-    grep -v '^run_ms' "$work/$name.$round"
+    grep -v '^run_ms' "$work/$name.round.$round"
   fi
 }
 
@@ -102,12 +104,12 @@ done
 
 # median NAME KEY: the median over the rounds of one figure.
 median() {
-  cat "$work/$1".* | sed -n "s/^$2=//p" | sort -g |
+  cat "$work/$1".round.* | sed -n "s/^$2=//p" | sort -g |
     awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 # per_minute NAME: process + X server CPU seconds per minute, by round.
 per_minute() {
-  for file in "$work/$1".*; do
+  for file in "$work/$1".round.*; do
     awk -F= -v s="$seconds" '/^(cpu_s|xserver_cpu_s)=/ { t += $2 } END { print t * 60 / s }' "$file"
   done | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
