@@ -111,7 +111,11 @@ FigureScene::Nearest FigureScene::figure(Vec3 p, const Pose& pose) const {
     const Vec3 paw = dialCentre_ + Vec3{side * 182 * std::sin(a), 182 * std::cos(a), -7};
     const Vec3 shoulder = headCentre_ + Vec3{side * 80, -110, 40};
     const double arm = capsuleDistance(p, shoulder, paw + Vec3{0, 10, 14}, 18);
-    const double mitten = ellipsoidDistance(p - paw, {20, 16, 17});
+    double mitten = ellipsoidDistance(p - paw, {20, 16, 17});
+    for (double toe : {-11.0, 0.0, 11.0}) {  // three toes curled over the rim
+      const Vec3 toeCentre = paw + Vec3{toe, -5 + std::abs(toe) * 0.3, -18};
+      mitten = smoothUnion(mitten, sphereDistance(p - toeCentre, 7), 3);
+    }
     const double joined = smoothUnion(best.distance, arm, 14);
     best = {joined, arm < best.distance ? Part::Arm : best.part};
     const double withPaw = smoothUnion(best.distance, mitten, 6);
