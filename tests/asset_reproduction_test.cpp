@@ -18,12 +18,13 @@ QByteArray fileBytes(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+QString qString(std::string_view s) { return QString::fromUtf8(s.data(), s.size()); }
+
 std::set<QString> expectedFiles() {
   std::set<QString> names;
-  for (const auto& a : assets::kPictures) names.insert(QString::fromUtf8(a.file.data(), a.file.size()));
-  for (const auto& s : assets::kSounds) names.insert(QString::fromUtf8(s.file.data(), s.file.size()));
-  for (auto f : {assets::kProgramIcon, assets::kPointerPicture})
-    names.insert(QString::fromUtf8(f.data(), f.size()));
+  for (const auto& a : assets::kPictures) names.insert(qString(a.file));
+  for (const auto& s : assets::kSounds) names.insert(qString(s.file));
+  for (auto f : {assets::kProgramIcon, assets::kPointerPicture}) names.insert(qString(f));
   return names;
 }
 

@@ -342,7 +342,8 @@ TEST(AssetTable, HourStrokeStartsAndEndsInSilenceAndRingsBetween) {
   EXPECT_LT(std::abs(sample(0)), 200);
   EXPECT_LT(std::abs(sample(14174)), 50);
   int steepest = 0;
-  for (int i = 1; i < 14175; ++i) steepest = std::max(steepest, std::abs(sample(i) - sample(i - 1)));
+  for (int i = 1; i < 14175; ++i)
+    steepest = std::max(steepest, std::abs(sample(i) - sample(i - 1)));
   EXPECT_LT(steepest, 16000);
 }
 

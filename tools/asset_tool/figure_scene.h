@@ -16,7 +16,8 @@ namespace velmora::asset_tool {
 
 struct Pose {
   double mouthOpening = 0;  // 0 closed .. 1 wide open
-  double headTurn = 0;      // radians about the neck, positive to the viewer's left
+  // Radians about the neck; a positive turn faces the viewer's right.
+  double headTurn = 0;
 };
 
 struct SurfaceLook {

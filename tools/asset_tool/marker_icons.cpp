@@ -81,10 +81,13 @@ IconImage markerImage(Rgb colour) {
   IconImage image{kSize, kSize, 8, palette, std::vector<std::uint8_t>(kSize * kSize, 0),
                   transparent};
   for (int i = 0; i < kSize * kSize; ++i)
-    if (!transparent[i]) image.indices[i] = static_cast<std::uint8_t>(nearestIndex(palette, pixels[i], 1));
+    if (!transparent[i])
+      image.indices[i] = static_cast<std::uint8_t>(nearestIndex(palette, pixels[i], 1));
   return image;
 }
 
-std::vector<std::uint8_t> markerIconFile(Rgb colour) { return encodeIconFile({markerImage(colour)}); }
+std::vector<std::uint8_t> markerIconFile(Rgb colour) {
+  return encodeIconFile({markerImage(colour)});
+}
 
 }  // namespace velmora::asset_tool

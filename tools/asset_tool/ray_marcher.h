@@ -5,8 +5,9 @@
 //
 // Shading: a warm key light with soft shadows, a cool fill, a rim light
 // from behind, ambient light weighted by ambient occlusion, Blinn-Phong
-// highlights. Each pixel averages a fixed grid of samples; rows are shared
-// among threads, and the result does not depend on how many there are.
+// highlights. Each pixel averages a 2 x 2 grid of samples, or a 4 x 4 grid
+// where those disagree (edges, highlights); rows are shared among threads,
+// and the result does not depend on how many there are.
 #pragma once
 
 #include <QImage>
