@@ -6,6 +6,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "platform/errors.h"
@@ -90,6 +91,20 @@ TEST_F(FormTimersTest, TimersOfAnUnloadedWindowAreGone) {
   EXPECT_THROW(timers_.setEnabled(TimerId::Timer2, true), RuntimeError);
   QTest::qWait(1100);
   EXPECT_TRUE(ticks_.empty());
+}
+
+TEST(FormTimersUnload, AHandlerMayUnloadTheWindowsTimers) {
+  int ticks = 0;
+  std::unique_ptr<FormTimers> timers;
+  timers = std::make_unique<FormTimers>([&](TimerId) {
+    ++ticks;
+    timers->destroy();
+  });
+  timers->create(kSaverTimers);
+  timers->setEnabled(TimerId::Timer2, true);
+  QTest::qWait(450);
+  EXPECT_EQ(ticks, 1);
+  EXPECT_THROW(timers->enabled(TimerId::Timer2), RuntimeError);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ FormTimers::~FormTimers() = default;
 
 void FormTimers::create(const std::vector<TimerDescription>& timers) {
   destroy();
+  retired_.clear();
   for (const TimerDescription& description : timers) {
     auto timer = std::make_unique<Timer>();
     timer->description = description;
@@ -34,7 +35,16 @@ void FormTimers::create(const std::vector<TimerDescription>& timers) {
   }
 }
 
-void FormTimers::destroy() { timers_.clear(); }
+void FormTimers::destroy() {
+  // A tick's handler may unload the window: the timer whose signal is
+  // being delivered must outlive that delivery, so the stopped timers are
+  // kept until the next create() or the end.
+  for (auto& [id, timer] : timers_) {
+    timer->qtimer.stop();
+    retired_.push_back(std::move(timer));
+  }
+  timers_.clear();
+}
 
 FormTimers::Timer& FormTimers::find(TimerId id) const {
   const auto found = timers_.find(id);

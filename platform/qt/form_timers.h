@@ -9,7 +9,7 @@
 //  - Enabling a running timer keeps its schedule; disabling it and
 //    enabling it again starts it afresh.
 //  - tick is raised with the timer's id, on the GUI thread, between other
-//    events.
+//    events. Its handler may enable, disable or destroy the timers.
 #pragma once
 
 #include <QObject>
@@ -47,6 +47,7 @@ class FormTimers {
 
   Tick tick_;
   std::map<TimerId, std::unique_ptr<Timer>> timers_;
+  std::vector<std::unique_ptr<Timer>> retired_;
 };
 
 }  // namespace velmora
