@@ -48,7 +48,18 @@ Vec3 mirrorX(Vec3 p) { return {std::abs(p.x), p.y, p.z}; }
 FigureScene::FigureScene(Pose pose)
     : pose_(pose),
       dialCentre_(pointSeenAt(kDialCentreX, kDialCentreY, 0)),
-      headCentre_(pointSeenAt(kHeadCentreX, kHeadCentreY, kHeadDepth)) {}
+      headCentre_(pointSeenAt(kHeadCentreX, kHeadCentreY, kHeadDepth)) {
+  for (int i = 0; i < 2; ++i) {
+    const double side = i == 0 ? -1 : 1;
+    const double a = kPi / 4;
+    Arm& arm = arms_[i];
+    arm.paw = dialCentre_ + Vec3{side * 182 * std::sin(a), 182 * std::cos(a), -7};
+    arm.shoulder = headCentre_ + Vec3{side * 80, -110, 40};
+    arm.wrist = arm.paw + Vec3{0, 10, 14};
+    arm.axis = normalize(arm.wrist - arm.shoulder);
+    arm.cuff = arm.shoulder + (arm.wrist - arm.shoulder) * 0.86;
+  }
+}
 
 double FigureScene::distance(Vec3 p) const { return nearest(p, pose_).distance; }
 
@@ -106,11 +117,12 @@ FigureScene::Nearest FigureScene::figure(Vec3 p, const Pose& pose) const {
   if (collar < best.distance) best = {collar, Part::Collar};
 
   // Arms reach from the shoulders over the rim; the paws rest on it.
-  for (double side : {-1.0, 1.0}) {
-    const double a = kPi / 4;
-    const Vec3 paw = dialCentre_ + Vec3{side * 182 * std::sin(a), 182 * std::cos(a), -7};
-    const Vec3 shoulder = headCentre_ + Vec3{side * 80, -110, 40};
-    const double arm = capsuleDistance(p, shoulder, paw + Vec3{0, 10, 14}, 18);
+  for (const Arm& limb : arms_) {
+    const Vec3 paw = limb.paw;
+    const double arm = capsuleDistance(p, limb.shoulder, limb.wrist, 18);
+    const Vec3 c = p - limb.cuff;
+    const double along = dot(c, limb.axis);
+    const double cuff = std::hypot(length(c - limb.axis * along) - 18, along) - 4.5;
     double mitten = ellipsoidDistance(p - paw, {20, 16, 17});
     for (double toe : {-11.0, 0.0, 11.0}) {  // three toes curled over the rim
       const Vec3 toeCentre = paw + Vec3{toe, -5 + std::abs(toe) * 0.3, -18};
@@ -118,6 +130,8 @@ FigureScene::Nearest FigureScene::figure(Vec3 p, const Pose& pose) const {
     }
     const double joined = smoothUnion(best.distance, arm, 14);
     best = {joined, arm < best.distance ? Part::Arm : best.part};
+    const double withCuff = smoothUnion(best.distance, cuff, 2);
+    best = {withCuff, cuff < best.distance ? Part::Cuff : best.part};
     const double withPaw = smoothUnion(best.distance, mitten, 6);
     best = {withPaw, mitten < best.distance ? Part::Mitten : best.part};
   }
@@ -188,7 +202,25 @@ SurfaceLook FigureScene::look(Part part, Vec3 p) const {
     case Part::Mark: return {srgb(0.20, 0.27, 0.24), 0.5, 60, 0};
     case Part::Body:
     case Part::Arm: return {srgb(0.70, 0.18, 0.16), 0.05, 8, 0.35};
-    case Part::Collar: return {srgb(0.62, 0.14, 0.13), 0.05, 8, 0.35};
+    case Part::Collar: {
+      // Ribs run up the rolled collar all round the neck.
+      const Vec3 q = p - headCentre_;
+      const double around = std::atan2(q.z, q.x);
+      SurfaceLook knit{srgb(0.64, 0.15, 0.14), 0.05, 8, 0.35};
+      knit.bump = Vec3{-std::sin(around), 0, std::cos(around)} * (0.3 * std::sin(around * 48));
+      return knit;
+    }
+    case Part::Cuff: {
+      const Arm& arm = p.x < headCentre_.x ? arms_[0] : arms_[1];
+      const Vec3 c = p - arm.cuff;
+      const Vec3 side = normalize(Vec3{arm.axis.y, -arm.axis.x, 0});
+      const Vec3 up = cross(arm.axis, side);
+      const double around = std::atan2(dot(c, up), dot(c, side));
+      SurfaceLook knit{srgb(0.64, 0.15, 0.14), 0.05, 8, 0.35};
+      const Vec3 tangent = up * std::cos(around) - side * std::sin(around);
+      knit.bump = tangent * (0.3 * std::sin(around * 30));
+      return knit;
+    }
     case Part::Mitten: return {fur, 0.08, 10, 0.5};
     case Part::Head: {
       const Vec3 local = toHeadSpace(p, pose_);

@@ -26,6 +26,7 @@ struct SurfaceLook {
   double shininess;    // Blinn-Phong exponent
   double sheen;        // soft light scattered at grazing angles (fur, cloth)
   bool onHead = false; // part of the head, which the pose moves
+  Vec3 bump{0, 0, 0};  // tilt of the shading normal: knitted ribs
 };
 
 class FigureScene {
@@ -37,7 +38,7 @@ class FigureScene {
   SurfaceLook surfaceAt(Vec3 p) const;
 
  private:
-  enum class Part { Dial, Rim, Mark, Body, Collar, Arm, Mitten, Head, Muzzle, Ear, Eye, Nose,
+  enum class Part { Dial, Rim, Mark, Body, Collar, Arm, Cuff, Mitten, Head, Muzzle, Ear, Eye, Nose,
                     Brow, Mouth };
   struct Nearest {
     double distance;
@@ -51,7 +52,14 @@ class FigureScene {
   Vec3 toHeadSpace(Vec3 p, const Pose& pose) const;
   SurfaceLook look(Part part, Vec3 p) const;
 
+  // An arm from the shoulder to the paw resting on the rim, with the cuff
+  // of its sleeve near the paw.
+  struct Arm {
+    Vec3 shoulder, wrist, paw, cuff, axis;
+  };
+
   Pose pose_;
+  Arm arms_[2];
   Vec3 dialCentre_, headCentre_;
 };
 

@@ -93,9 +93,10 @@ double ambientOcclusion(const Occluders& distance, Vec3 p, Vec3 n) {
 Vec3 shade(const FigureScene& scene, Vec3 origin, Vec3 direction) {
   const Hit hit = march(scene, origin, direction);
   if (!hit.found) return {0, 0, 0};
-  const Vec3 n = normalAt(scene, hit.point);
-  const Vec3 p = hit.point + n * 0.05;
+  const Vec3 geometric = normalAt(scene, hit.point);
+  const Vec3 p = hit.point + geometric * 0.05;
   const SurfaceLook look = scene.surfaceAt(hit.point);
+  const Vec3 n = normalize(geometric + look.bump);
   const Vec3 toEye = -direction;
 
   const double keyAmount = std::max(0.0, dot(n, kKeyDirection));
@@ -104,7 +105,7 @@ Vec3 shade(const FigureScene& scene, Vec3 origin, Vec3 direction) {
     return look.onHead ? scene.distance(q) : scene.restDistance(q);
   };
   const double shadow = keyAmount > 0 ? softShadow(occluders, p, kKeyDirection) : 0;
-  const double ao = ambientOcclusion(occluders, p, n);
+  const double ao = ambientOcclusion(occluders, p, geometric);
   const double facing = std::max(0.0, dot(n, toEye));
 
   Vec3 light = kKeyColour * (keyAmount * shadow);
