@@ -86,10 +86,20 @@ class QtRuntime::Impl {
     }
   }
 
+  // The canvas follows the screen at every activation, inside the
+  // handler, so a canvas that cannot be made is Activate's error.
+  void activate() {
+    if (!form1) return;
+    runHandler("Form1 Activate", [this] {
+      form1->fitCanvasToScreen();
+      program.form1->Activate();
+    });
+  }
+
   void loadForm1() {
     form1 = std::make_unique<SaverWindow>(
         pictures, SaverWindowEvents{
-                      [this] { raise("Form1 Activate", &Form1Events::Activate); },
+                      [this] { activate(); },
                       [this] { raise("Form1 KeyDown", &Form1Events::KeyDown); },
                       [this] { raise("Form1 MouseMove", &Form1Events::MouseMove); },
                   });
@@ -165,12 +175,14 @@ QtRuntime::~QtRuntime() = default;
 
 int QtRuntime::run(const ProgramDescription& program) {
   impl_->program = program;
-  impl_->loadForm1();
+  // Nothing may throw through Qt's event loop: every step that can fail
+  // runs through runHandler, which reports it and ends the program.
+  runHandler("loading Form1", [this] { impl_->loadForm1(); });
   runHandler("Form1 Load", [this] { impl_->program.form1->Load(); });
   // Unloaded in its own Load, Form1 is never shown; with no window left
   // the program is over.
   if (!impl_->form1) return 0;
-  impl_->form1->showOnPrimaryScreen();
+  runHandler("showing Form1", [this] { impl_->form1->showOnPrimaryScreen(); });
   return QApplication::exec();
 }
 

@@ -68,7 +68,6 @@ void SaverWindow::showOnPrimaryScreen() {
 }
 
 void SaverWindow::raiseActivate() {
-  fitCanvasToScreen();
   activatedOnce_ = true;
   events_.activate();
 }

@@ -50,6 +50,11 @@ class SaverWindow : public QWidget {
 
   const QImage& canvas() const { return canvas_; }
 
+  // Sizes the canvas for the primary screen as it is now; a new size
+  // starts again from black. Whoever handles activate calls it first, in
+  // the handler, so that a failure is reported as the handler's.
+  void fitCanvasToScreen();
+
  protected:
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
@@ -61,9 +66,6 @@ class SaverWindow : public QWidget {
   void wheelEvent(QWheelEvent* event) override;
 
  private:
-  // Sizes the canvas for the primary screen as it is now; a new size
-  // starts again from black.
-  void fitCanvasToScreen();
   void raiseActivate();
 
   PictureStore& pictures_;
