@@ -7,8 +7,9 @@
 // Each case runs the handler on the saver window brought up as `/s` brings
 // it up, after its Activate, and then lets Qt deliver the repaint the
 // handler asked for, so the figure holds the drawing on the canvas and the
-// push of the changed pixels to the window. The ".../draw" cases leave out
-// the repaint.
+// push of the changed pixels to the window. The ".../draw" cases time the
+// handler alone: the repaint still runs after each step, off the clock,
+// so that no dirty region piles up.
 //
 // The offscreen platform fixes its screen when the application starts, so
 // without --screen every size runs in a child process of its own.
@@ -22,6 +23,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -50,6 +52,16 @@ const std::vector<Screen> kScreens = {
     {1920, 1080, 1}, {3840, 2160, 1}, {3840, 2160, 2}};
 
 void deliverRepaint() { QApplication::processEvents(); }
+
+void repaintAfterStep(benchmark::State& state, bool timed) {
+  if (timed) {
+    deliverRepaint();
+    return;
+  }
+  state.PauseTiming();
+  deliverRepaint();
+  state.ResumeTiming();
+}
 
 // Counts the repaints Qt delivers and the logical pixels they cover, so a
 // case shows how much of the window each step pushes.
@@ -83,7 +95,7 @@ void tick(benchmark::State& state, Form1* form1, bool repaint) {
   startCounting();
   for (auto _ : state) {
     form1->Timer1Timer();
-    if (repaint) deliverRepaint();
+    repaintAfterStep(state, repaint);
   }
   reportCounts(state);
 }
@@ -96,7 +108,7 @@ void mouthStep(benchmark::State& state, Form1* form1, bool repaint) {
   for (auto _ : state) {
     form1->state().mouthFrame = frame;
     form1->Timer2Timer();
-    if (repaint) deliverRepaint();
+    repaintAfterStep(state, repaint);
     frame = std::int16_t((frame + 1) % 8);
   }
   reportCounts(state);
@@ -112,7 +124,7 @@ void headStep(benchmark::State& state, Form1* form1, bool repaint) {
     s.headStep = 1;
     s.headFrame = std::int16_t(4 + step);
     form1->Timer3Timer();
-    if (repaint) deliverRepaint();
+    repaintAfterStep(state, repaint);
     step = std::int16_t((step + 1) % 4);
   }
   reportCounts(state);
@@ -121,7 +133,7 @@ void headStep(benchmark::State& state, Form1* form1, bool repaint) {
 // A private runtime folder and settings folder, so the bench neither meets
 // a saver running beside it nor reads the user's switches, and an offscreen
 // screen of the size asked for.
-void prepareEnvironment(const Screen& screen) {
+std::string prepareEnvironment(const Screen& screen) {
   char folder[] = "/tmp/velmora-bench-XXXXXX";
   if (!mkdtemp(folder)) std::perror("mkdtemp");
   const std::string base = folder;
@@ -135,6 +147,7 @@ void prepareEnvironment(const Screen& screen) {
   setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);
   setenv("XDG_RUNTIME_DIR", base.c_str(), 1);
   setenv("XDG_CONFIG_HOME", base.c_str(), 1);
+  return base;
 }
 
 void registerCases(const Screen& screen, Form1* form1) {
@@ -156,7 +169,7 @@ void registerCases(const Screen& screen, Form1* form1) {
 // run from the loop's first turn, with the window's own timers stopped so
 // that only the handler under measure draws.
 int runAt(const Screen& screen, int argc, char** argv) {
-  prepareEnvironment(screen);
+  const std::string folder = prepareEnvironment(screen);
   static char programName[] = "velmora";
   static char saverArgument[] = "/s";
   static char* qtArgv[] = {programName, saverArgument, nullptr};
@@ -174,6 +187,12 @@ int runAt(const Screen& screen, int argc, char** argv) {
     }
     for (TimerId id : {TimerId::Timer1, TimerId::Timer2, TimerId::Timer3})
       runtime.setTimerEnabled(id, kFalse);
+    // The sounds and the head off, in the bench's own settings: no tick
+    // starts a chime or the head, whose timers would then draw beside the
+    // case measured. The tick still reads the switches and draws its
+    // random number; the mouth stays on for its own case.
+    for (const char* key : {"1", "2", "3", "4"})
+      runtime.writeSetting("velmora", "settings", key, "0");
     deliverRepaint();
     RepaintCounter counter;
     repaints = &counter;
@@ -184,7 +203,9 @@ int runAt(const Screen& screen, int argc, char** argv) {
     benchmark::Shutdown();
     QCoreApplication::exit(0);
   });
-  return runtime.run(program.description());
+  const int status = runtime.run(program.description());
+  std::filesystem::remove_all(folder);
+  return status;
 }
 
 bool parseScreen(const char* text, Screen& screen) {
