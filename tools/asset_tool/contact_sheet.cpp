@@ -1,5 +1,7 @@
 #include "tools/asset_tool/contact_sheet.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QPainter>
 #include <cmath>
 #include <numbers>
@@ -13,6 +15,7 @@ namespace {
 
 constexpr int kGap = 8;
 constexpr int kColumns = 4;
+constexpr int kIconZoom = 4;
 const QRect kFaceCrop(184, 26, 236, 170);
 
 QImage decode(const AssetFiles& files, Holder holder, int index) {
@@ -23,6 +26,30 @@ QImage decode(const AssetFiles& files, Holder holder, int index) {
 }
 
 QRectF rectOf(Region r) { return {r.x, r.y, r.width, r.height}; }
+
+// Every image of an icon file, in file order.
+std::vector<QImage> iconImages(const AssetFiles& files, std::string_view file) {
+  QByteArray bytes = files.at(std::string(file));
+  QBuffer buffer(&bytes);
+  QImageReader reader(&buffer, "ico");
+  std::vector<QImage> images;
+  for (int i = 0; i < reader.imageCount() && reader.jumpToImage(i); ++i)
+    images.push_back(reader.read());
+  return images;
+}
+
+// The program icon and the three markers, four times enlarged pixel for
+// pixel, their masked pixels showing the sheet's own ground.
+void drawIcons(QPainter& p, const AssetFiles& files, QPoint at) {
+  std::vector<QImage> icons = iconImages(files, assets::kProgramIcon);
+  for (Holder h : {Holder::Image1, Holder::Image2, Holder::Image3})
+    icons.push_back(decode(files, h, 0));
+  int x = at.x();
+  for (const QImage& icon : icons) {
+    p.drawImage(QRect(x, at.y(), icon.width() * kIconZoom, icon.height() * kIconZoom), icon);
+    x += icon.width() * kIconZoom + kGap;
+  }
+}
 
 // Markers i/3 of the way from the dial centre to the tip, top-left corner
 // at the point, as the clock lays them on a screen of the background's size.
@@ -75,6 +102,8 @@ QImage contactSheet(const AssetFiles& files) {
   sheet.fill(QColor(40, 40, 40));
   QPainter p(&sheet);
   p.drawImage(0, 0, scene);
+  const int iconRow = 32 * kIconZoom;
+  drawIcons(p, files, QPoint(kGap, scene.height() + (height - scene.height() - iconRow) / 2));
   for (std::size_t i = 0; i < tiles.size(); ++i) {
     const int column = static_cast<int>(i) % kColumns, row = static_cast<int>(i) / kColumns;
     p.drawImage(tilesLeft + column * (kFaceCrop.width() + kGap),

@@ -1,7 +1,7 @@
 // One picture that shows the assets as the saver combines them: the
 // background with the dial patch and the hand markers at 10:35:20, and
 // beside it the figure's face with each mouth and head frame pasted into
-// its place.
+// its place; below, the program icon and the markers enlarged.
 #pragma once
 
 #include <QImage>

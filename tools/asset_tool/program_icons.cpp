@@ -81,8 +81,8 @@ IconImage largeMonitor() {
   c.rect(6, 7, 26, 9, Blue);                  // screen glow
   c.disc(16, 13, 5.2, Teal);                  // clock face rim
   c.disc(16, 13, 4.3, White);                 // clock face
-  c.hand(16, 13, 10.5 * std::numbers::pi / 6, 2.6, 1.2, Black);
-  c.hand(16, 13, 35 * std::numbers::pi / 30, 3.6, 1.0, Black);
+  c.hand(16, 13, -std::numbers::pi / 3, 2.8, 1.3, Black);  // ten past ten
+  c.hand(16, 13, std::numbers::pi / 3, 3.8, 1.3, Black);
   c.rect(24, 21, 26, 22, Red);                // power light
   return c.image();
 }
