@@ -10,21 +10,28 @@ dialog_program=$1
 dialog_screen_width=1280
 dialog_screen_height=1024
 
-for tool in xvfb-run xdotool xprop xev import identify stdbuf; do
+for tool in Xvfb xdotool xprop xev import identify stdbuf; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIP: $tool is not installed"
     exit 77
   fi
 done
 
-if [ -z "${VELMORA_DIALOG_XVFB:-}" ]; then
-  VELMORA_DIALOG_XVFB=1 exec xvfb-run -a \
-    -s "-screen 0 ${dialog_screen_width}x${dialog_screen_height}x24" "$0" "$@"
-fi
-
 dialog_work=$(mktemp -d "${TMPDIR:-/tmp}/velmora-dialog.XXXXXX")
 dialog_pids=()
 dialog_failed=no
+
+# The server picks a free display itself and names it: tests running side
+# by side never race for the same number.
+Xvfb -displayfd 3 -screen 0 "${dialog_screen_width}x${dialog_screen_height}x24" -nolisten tcp \
+  3>"$dialog_work/display" 2>"$dialog_work/xvfb.log" &
+dialog_pids+=($!)
+for _ in $(seq 100); do [ -s "$dialog_work/display" ] && break; sleep 0.1; done
+if [ ! -s "$dialog_work/display" ]; then
+  echo "FAIL: Xvfb did not start"
+  exit 1
+fi
+export DISPLAY=":$(head -n 1 "$dialog_work/display")"
 export HOME=$dialog_work/home
 unset XDG_CONFIG_HOME
 mkdir -p "$HOME"
