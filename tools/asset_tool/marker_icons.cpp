@@ -42,12 +42,19 @@ Vec3 ballColour(Vec3 albedo, double dx, double dy) {
   return c;
 }
 
+// A soft shoulder that keeps mid-tones about where they are and rolls the
+// highlight off instead of clipping it.
+Vec3 shoulder(Vec3 c) {
+  auto f = [](double v) { return 1.6 * v / (1 + v); };
+  return {f(c.x), f(c.y), f(c.z)};
+}
+
 }  // namespace
 
 IconImage markerImage(Rgb colour) {
   const Vec3 albedo{toLinear(colour.r), toLinear(colour.g), toLinear(colour.b)};
-  // Edge pixels blend with the dial the balls always lie on.
-  const Vec3 dial{toLinear(186), toLinear(206), toLinear(190)};
+  // Edge pixels blend with the dial face the balls always lie on.
+  const Vec3 dial{toLinear(208), toLinear(219), toLinear(205)};
   std::vector<Rgb> pixels(kSize * kSize);
   std::vector<bool> transparent(kSize * kSize, true);
   const double centre = kSize / 2.0;
@@ -59,8 +66,7 @@ IconImage markerImage(Rgb colour) {
           const double dx = x + (i + 0.5) / kSamples - centre;
           const double dy = y + (j + 0.5) / kSamples - centre;
           const bool inside = dx * dx + dy * dy <= kRadius * kRadius;
-          const Vec3 c = inside ? ballColour(albedo, dx, dy) : dial;
-          sum += Vec3{c.x / (1 + c.x), c.y / (1 + c.y), c.z / (1 + c.z)} * 1.6;
+          sum += inside ? shoulder(ballColour(albedo, dx, dy)) : dial;
         }
       const Vec3 c = sum / double(kSamples * kSamples);
       const double dx = x + 0.5 - centre, dy = y + 0.5 - centre;
