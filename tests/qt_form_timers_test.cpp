@@ -48,7 +48,9 @@ TEST_F(FormTimersTest, ClockTickSamplesEachSecondOnceJustAfterItBegins) {
   for (std::size_t i = 0; i < at.size(); ++i) {
     EXPECT_LT(at[i] % 1000, 500) << "tick " << i << " came " << at[i] % 1000
                                  << " ms into its second";
-    if (i > 0) EXPECT_EQ(at[i] / 1000, at[i - 1] / 1000 + 1) << "tick " << i;
+    if (i > 0) {
+      EXPECT_EQ(at[i] / 1000, at[i - 1] / 1000 + 1) << "tick " << i;
+    }
   }
   EXPECT_TRUE(ticksOf(TimerId::Timer2).empty()) << "Timer2 ticked while disabled";
   EXPECT_TRUE(ticksOf(TimerId::Timer3).empty()) << "Timer3 ticked while disabled";
