@@ -13,6 +13,7 @@
 //                 per second from S to D
 //   wakeups_median the median over the one-second buckets from S to D: the
 //                 figure of a second in which nothing animates
+//   per_second    the switches of each second from S to D, in order
 //   thread=<tid>:<name>:<switches from S to D>, one line per thread
 // Reading /proc wakes nothing in the program, so the probe does not count
 // itself.
@@ -211,6 +212,10 @@ int main(int argc, char** argv) {
   std::printf("wakeups_mean=%.2f\n",
               static_cast<double>(total(window)) / (seconds - settle));
   std::printf("wakeups_median=%.1f\n", median(buckets));
+  std::printf("per_second=");
+  for (size_t i = 0; i < buckets.size(); ++i)
+    std::printf("%s%lld", i ? "," : "", buckets[i]);
+  std::printf("\n");
   for (const auto& [tid, count] : window)
     std::printf("thread=%d:%s:%lld\n", tid,
                 samples[seconds].at(tid).name.c_str(), count);
