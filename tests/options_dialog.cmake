@@ -54,5 +54,4 @@ add_test(NAME options_dialog_real_keys
 # One copy of the program runs at a time, whatever it shows.
 set_tests_properties(options_dialog_real_window options_dialog_real_keys PROPERTIES
   TIMEOUT 120
-  SKIP_RETURN_CODE 77
   RESOURCE_LOCK velmora_saver_instance)

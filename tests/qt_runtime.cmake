@@ -59,15 +59,13 @@ add_test(NAME startup_real_saver
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/startup_saver.sh
           $<TARGET_FILE:velmora> $<TARGET_FILE:qt_visible_pointer>)
 set_tests_properties(startup_real_preview startup_real_saver PROPERTIES
-  TIMEOUT 120
-  SKIP_RETURN_CODE 77)
+  TIMEOUT 120)
 add_test(NAME leaving_real_key
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/leaving_key.sh $<TARGET_FILE:velmora>)
 add_test(NAME leaving_real_pointer
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/leaving_pointer.sh $<TARGET_FILE:velmora>)
 set_tests_properties(leaving_real_key leaving_real_pointer PROPERTIES
-  TIMEOUT 120
-  SKIP_RETURN_CODE 77)
+  TIMEOUT 120)
 
 # QtRuntime itself, which makes the process's QApplication.
 add_executable(qt_runtime_object_test

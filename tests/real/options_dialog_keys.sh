@@ -5,14 +5,17 @@
 # a click on a box changes what Ok saves.
 # Usage: options_dialog_keys.sh PROGRAM
 
+VELMORA=${1:?usage: $0 PROGRAM}
+source "$(dirname "$0")/harness.sh"
 source "$(dirname "$0")/options_dialog_lib.sh"
+start_x_server 1280x1024
 
 # Runs the dialog with the arguments given, then the xdotool steps of the
 # function named, and checks how the program ended and what the file holds.
 #   case_of NAME ARGUMENTS STEPS EXPECTED_SWITCHES ("unchanged": as before)
 case_of() {
   local name=$1 arguments=$2 steps=$3 expected=$4
-  local before=$dialog_work/before.ini
+  local before=$harness_work/before.ini
   rm -f "$before"
   [ -f "$settings_file" ] && cp "$settings_file" "$before"
 
@@ -20,16 +23,16 @@ case_of() {
   start_program $arguments
   if ! wait_for_dialog; then
     fail "$name: no dialog appeared"
-    cat "$dialog_work/program.log"
+    show_program_output
     return
   fi
   "$steps"
-  if ! wait_for_end; then
+  if ! wait_for_exit "$program_pid" 10; then
     fail "$name: the program still runs"
-    kill -KILL "$program_pid" 2>/dev/null
+    stop_processes "$program_pid"
     return
   fi
-  [ "$program_status" = 0 ] || fail "$name: ended with status $program_status"
+  [ "$exit_status" = 0 ] || fail "$name: ended with status $exit_status"
   if [ "$expected" = unchanged ]; then
     if [ -f "$before" ]; then
       cmp -s "$before" "$settings_file" || fail "$name: the settings file changed: $(stored_switches)"

@@ -6,24 +6,23 @@
 # dialog's picture is kept as options_dialog.png in the folder given.
 # Usage: options_dialog_window.sh PROGRAM ARTEFACT_DIR CLOSE_REQUEST_TOOL
 
+VELMORA=${1:?usage: $0 PROGRAM ARTEFACT_DIR CLOSE_REQUEST_TOOL}
+artefacts=${2:?usage: $0 PROGRAM ARTEFACT_DIR CLOSE_REQUEST_TOOL}
+close_request=${3:?usage: $0 PROGRAM ARTEFACT_DIR CLOSE_REQUEST_TOOL}
+source "$(dirname "$0")/harness.sh"
 source "$(dirname "$0")/options_dialog_lib.sh"
-artefacts=$2
-close_request=$3
+require_commands xprop import identify
 mkdir -p "$artefacts"
 dialogs=()
 
+start_x_server 1280x1024
 # Every window mapped on the screen, from before the program starts until
 # after it has ended.
-map_log=$dialog_work/maps.log
-stdbuf -oL xev -root -event substructure >"$map_log" 2>&1 &
-dialog_pids+=($!)
-sleep 0.5
+watch_maps
 
 start_program /c
 if ! wait_for_dialog; then
-  fail "no dialog titled 'Velmora options.' appeared"
-  cat "$dialog_work/program.log"
-  finish
+  die "no dialog titled 'Velmora options.' appeared"
 fi
 # Long enough for a saver window that would follow the dialog to show.
 sleep 1
@@ -57,20 +56,20 @@ echo "screenshot: $shot"
 
 dialogs+=("$dialog_wid")
 type_keys Escape
-wait_for_end || fail "the program still runs after Esc"
+wait_for_exit "$program_pid" 10 || fail "the program still runs after Esc"
 
 write_settings "[settings]" "1=0" "3=2"
-cp "$settings_file" "$dialog_work/before.ini"
+cp "$settings_file" "$harness_work/before.ini"
 start_program /c
 if wait_for_dialog; then
   dialogs+=("$dialog_wid")
   "$close_request" "$dialog_wid" || fail "the close request could not be sent"
-  if ! wait_for_end; then
+  if ! wait_for_exit "$program_pid" 10; then
     fail "the program still runs after the window system closed the dialog"
-  elif [ "$program_status" != 0 ]; then
-    fail "closed by the window system, the program ended with status $program_status"
+  elif [ "$exit_status" != 0 ]; then
+    fail "closed by the window system, the program ended with status $exit_status"
   fi
-  cmp -s "$dialog_work/before.ini" "$settings_file" ||
+  cmp -s "$harness_work/before.ini" "$settings_file" ||
     fail "closing the dialog changed the settings: $(stored_switches)"
 else
   fail "no dialog appeared on the second start"
@@ -79,7 +78,7 @@ sleep 0.5
 
 # xev gives each map as "MapNotify event, ... window ROOT," and, on the
 # next line, "event ROOT, window MAPPED, override ...".
-mapped=$(grep -A1 '^MapNotify event' "$map_log" | grep -o 'event 0x[0-9a-f]*, window 0x[0-9a-f]*' | awk '{ print $4 }')
+mapped=$(grep -A1 '^MapNotify event' "$harness_work/maps.log" | grep -o 'event 0x[0-9a-f]*, window 0x[0-9a-f]*' | awk '{ print $4 }')
 mapped_ids=()
 for id in $mapped; do mapped_ids+=("$(printf '%d' "$id")"); done
 [ "${mapped_ids[*]}" = "${dialogs[*]}" ] ||

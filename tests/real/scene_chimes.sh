@@ -14,10 +14,11 @@
 # then taken to be the real time at which the resume returned. A click played
 # by paplay at a known real time before the saver starts checks that anchor:
 # its onset must come within a few tens of milliseconds of the play request.
-. "$(dirname "$0")/scene_harness.sh"
-program=$(realpath "$1")
+VELMORA=$(realpath "$1")
 finder=$(realpath "$2")
-require_commands Xvfb xdpyinfo xwd pulseaudio pactl parec paplay sox
+. "$(dirname "$0")/harness.sh"
+. "$(dirname "$0")/saver_x_session.sh"
+require_commands xwd parec paplay sox
 
 now() { date +%s.%N; }
 sleep_until() {
@@ -29,7 +30,7 @@ seconds_between() {  # $2 - $1, in milliseconds
 
 start_x_server 1024x768
 # The head would turn over the mouth: keep it still.
-make_home "4=0"
+write_settings "[settings]" "4=0"
 start_sound_server
 cd "$harness_work" || exit 1
 
@@ -63,15 +64,11 @@ sleep_until "$(awk -v n="$(now)" 'BEGIN { printf "%.3f", int(n) + 1.05 }')"
 start_real=$(date +%s)
 offset=$(( $(date -u -d '2026-12-22 14:59:57' +%s) - start_real ))
 three_real=$(( $(date -u -d '2026-12-22 15:00:00' +%s) - offset ))
-start_saver "$program" "+$offset"
+start_saver_at "+$offset" saver /s
 
 # Screenshots from 0.3 s before 15:00:00 to 0.9 s after it.
 sleep_until "$(awk -v t="$three_real" 'BEGIN { printf "%.3f", t - 0.3 }')"
-if ! saver_running; then
-  show_saver_log
-  fail "the saver ended before 15:00:00"
-  finish
-fi
+process_alive "$saver" || die "the saver ended before 15:00:00"
 shots=0
 while :; do
   taken=$(now)
@@ -84,9 +81,8 @@ done
 # Keep recording 2.5 s after the last stroke would end the count, long
 # enough to hear a fourth stroke that should not come.
 sleep_until "$(awk -v t="$three_real" 'BEGIN { printf "%.3f", t + 5.5 }')"
-saver_running || { show_saver_log; fail "the saver ended while it chimed"; }
-kill -TERM "$recorder_pid"
-wait "$recorder_pid" 2>/dev/null
+process_alive "$saver" || fail "the saver ended while it chimed"
+stop_processes "$recorder_pid"
 
 # Sound: onsets on the saver's clock, in ms from 15:00:00.
 "$finder" recording.raw >onsets.txt
@@ -133,7 +129,7 @@ declare -A crops=()
 during=0
 for ((i = 0; i < shots; ++i)); do
   ms=$(seconds_between "$three_real" "$(cat "shot_$i.time")")
-  crop=$(image_convert "shot_$i.xwd" -crop "$mouth_box" +repage rgb:- | md5sum | cut -c1-12)
+  crop=$(imagemagick convert "shot_$i.xwd" -crop "$mouth_box" +repage rgb:- | md5sum | cut -c1-12)
   echo "shot at $ms ms: mouth $crop"
   if (( ms >= 0 )); then
     crops[$crop]=1
@@ -145,6 +141,6 @@ if (( ${#crops[@]} < 2 )); then
   fail "the mouth did not change during the first stroke"
 fi
 if [ -n "${VELMORA_SCREENSHOT:-}" ] && (( shots > 0 )); then
-  image_convert "shot_$((shots / 2)).xwd" "$VELMORA_SCREENSHOT"
+  imagemagick convert "shot_$((shots / 2)).xwd" "$VELMORA_SCREENSHOT"
 fi
 finish

@@ -6,10 +6,11 @@
 #
 # Usage: scene_hands.sh VELMORA MARKER_PLACE_CHECK
 # With VELMORA_SCREENSHOT=FILE.png the last screenshot is kept there.
-. "$(dirname "$0")/scene_harness.sh"
-program=$(realpath "$1")
+VELMORA=$(realpath "$1")
 checker=$(realpath "$2")
-require_commands Xvfb xdpyinfo xwd
+. "$(dirname "$0")/harness.sh"
+. "$(dirname "$0")/saver_x_session.sh"
+require_commands xwd
 
 # holder (1 hour, 2 minute, 3 second) | marker | corner x, y in twips
 markers=(
@@ -32,21 +33,17 @@ for entry in "${markers[@]}"; do
 done
 
 start_x_server 1024x768
-make_home "4=0"
+write_settings "[settings]" "4=0"
 # No '@': the clock does not run, every tick samples 10:35:20 again.
-start_saver "$program" "2026-12-22 10:35:20"
+start_saver_at "2026-12-22 10:35:20" saver /s
 
 shot="$harness_work/shot.png"
 found=no
 for _ in $(seq 40); do
   sleep 0.25
-  if ! saver_running; then
-    show_saver_log
-    fail "the saver ended before its hands could be checked"
-    finish
-  fi
+  process_alive "$saver" || die "the saver ended before its hands could be checked"
   screenshot "$harness_work/shot.xwd"
-  image_convert "$harness_work/shot.xwd" "$shot"
+  imagemagick convert "$harness_work/shot.xwd" "$shot"
   if QT_QPA_PLATFORM=offscreen "$checker" "$shot" "${checker_arguments[@]}" \
       >"$harness_work/places.txt" 2>&1; then
     found=yes
@@ -54,22 +51,16 @@ for _ in $(seq 40); do
   fi
 done
 cat "$harness_work/places.txt"
-if [ "$found" != yes ]; then
-  show_saver_log
-  fail "the hands of 10:35:20 are not where they belong"
-  finish
-fi
+[ "$found" = yes ] || die "the hands of 10:35:20 are not where they belong"
 
 # The first picture may come from the tick that activation runs itself; a
 # timer tick repaints the dial and lays the hands again, in the same places.
 sleep 1.5
 screenshot "$harness_work/shot.xwd"
-image_convert "$harness_work/shot.xwd" "$shot"
+imagemagick convert "$harness_work/shot.xwd" "$shot"
 echo "after the next ticks:"
-if ! QT_QPA_PLATFORM=offscreen "$checker" "$shot" "${checker_arguments[@]}"; then
-  show_saver_log
+QT_QPA_PLATFORM=offscreen "$checker" "$shot" "${checker_arguments[@]}" ||
   fail "the ticks after activation lay the hands of 10:35:20 elsewhere"
-fi
 if [ -n "${VELMORA_SCREENSHOT:-}" ]; then
   cp "$shot" "$VELMORA_SCREENSHOT"
 fi

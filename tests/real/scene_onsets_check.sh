@@ -6,8 +6,8 @@
 # recordings that hold no onset at all.
 #
 # Usage: scene_onsets_check.sh RECORDING_ONSETS
-. "$(dirname "$0")/scene_harness.sh"
 finder=$(realpath "$1")
+. "$(dirname "$0")/harness.sh"
 require_commands sox
 
 raw=(-r 44100 -c 1 -b 16 -e signed -t raw)

@@ -4,24 +4,19 @@
 #
 # Usage: sound_no_server.sh SOUND_PROBE
 set -euo pipefail
+probe=${1:?usage: $0 SOUND_PROBE}
+source "$(dirname "$0")/harness.sh"
+require_commands pactl timeout
 
-probe=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$HOME" "$XDG_RUNTIME_DIR" "$HOME/.config" "$HOME/.config/pulse"
 # Nothing answers here, and no client may start a server of its own.
-export PULSE_SERVER=unix:$work/no-server
+export PULSE_SERVER=unix:$harness_work/no-server
+mkdir -m 700 "$HOME/.config/pulse"
 echo "autospawn = no" >"$HOME/.config/pulse/client.conf"
 export QT_QPA_PLATFORM=offscreen
 
 if pactl info >/dev/null 2>&1; then
-  echo "FAIL: an audio server answers; this check needs none"
-  exit 1
+  die "an audio server answers; this check needs none"
 fi
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # A generous bound: the request must not wait for a server; this is no
 # measure of its speed.
@@ -42,5 +37,4 @@ for requests in "101" "102" "103" "102 100 101"; do
   done < <(awk '/^request / { for (i = 1; i < NF; ++i) if ($i == "call_ms") print $(i + 1) }' <<<"$out")
 done
 
-((failures == 0)) || exit 1
-echo "all no-server checks passed"
+finish "every play request without a server returned at once, silent"

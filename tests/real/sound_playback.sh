@@ -5,36 +5,14 @@
 # the second sound, and an unplayable request silences the one before it.
 #
 # Usage: sound_playback.sh SOUND_PROBE
-# With KEEP_SOUND_WORK set, the recordings are left in the work folder.
+# With VELMORA_KEEP_TEST_FILES set, the recordings are left in the work
+# folder.
 set -euo pipefail
-
-probe=$1
-work=$(mktemp -d)
-export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$HOME" "$XDG_RUNTIME_DIR"
-unset PULSE_SERVER PULSE_SINK
+probe=${1:?usage: $0 SOUND_PROBE}
+source "$(dirname "$0")/harness.sh"
+require_commands parec sox timeout
 export QT_QPA_PLATFORM=offscreen
-
-recorder=
-cleanup() {
-  [[ -n $recorder ]] && kill "$recorder" 2>/dev/null
-  # The server refuses "pactl exit" (--disallow-exit): stop it by its PID.
-  if [[ -s $XDG_RUNTIME_DIR/pulse/pid ]]; then
-    kill "$(cat "$XDG_RUNTIME_DIR/pulse/pid")" 2>/dev/null
-  fi
-  [[ -n ${KEEP_SOUND_WORK:-} ]] || rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-pulseaudio -D --system=false --exit-idle-time=-1 --disallow-exit -n \
-  --load="module-null-sink sink_name=test_sink rate=44100 channels=2" \
-  --load=module-native-protocol-unix \
-  --log-target=file:"$XDG_RUNTIME_DIR/pa.log"
-for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-pactl set-default-sink test_sink
+start_sound_server
 
 # Records the sink's monitor while the probe makes the given requests,
 # until well after the last sound: the monitor may run 2 s behind.
@@ -42,21 +20,20 @@ record() {
   local name=$1
   shift
   parec --device=test_sink.monitor --rate=44100 --channels=1 \
-    --format=s16le --latency-msec=10 >"$work/$name.raw" &
+    --format=s16le --latency-msec=10 >"$harness_work/$name.raw" &
   recorder=$!
+  harness_track "$recorder"
   # Without this the null sink may not feed the monitor for its first
   # seconds, and the start of the recording is lost.
   pactl suspend-sink test_sink 1
   pactl suspend-sink test_sink 0
   sleep 0.3
-  if ! timeout 30 "$probe" play "$@" >"$work/$name.out"; then
+  if ! timeout 30 "$probe" play "$@" >"$harness_work/$name.out"; then
     fail "$name: the probe failed"
   fi
-  cat "$work/$name.out"
+  cat "$harness_work/$name.out"
   sleep 2.5
-  kill "$recorder"
-  wait "$recorder" 2>/dev/null || true
-  recorder=
+  stop_processes "$recorder"
 }
 
 field() { # field NAME LINE: the value after the word NAME
@@ -69,16 +46,16 @@ within() { # within EXPECTED ACTUAL TOLERANCE
 
 gap_between_requests() { # gap_between_requests NAME: seconds from request 1 to 2
   awk '/^request / { for (i = 1; i < NF; ++i) if ($i == "at_ms") at[$2] = $(i + 1) }
-       END { print (at[2] - at[1]) / 1000 }' "$work/$1.out"
+       END { print (at[2] - at[1]) / 1000 }' "$harness_work/$1.out"
 }
 
 started() { # started NAME REQUEST: did the request start a sound
-  grep -q "^request $2 .* started true " "$work/$1.out"
+  grep -q "^request $2 .* started true " "$harness_work/$1.out"
 }
 
 audible() { # audible NAME: the recording is not silence
   local rms
-  rms=$(sox -t raw -r 44100 -e signed -b 16 -c 1 "$work/$1.raw" -n stat 2>&1 |
+  rms=$(sox -t raw -r 44100 -e signed -b 16 -c 1 "$harness_work/$1.raw" -n stat 2>&1 |
     awk '/RMS +amplitude/ { print $3 }')
   echo "$1: RMS amplitude $rms"
   awk -v r="$rms" 'BEGIN { exit !(r > 0.002) }'
@@ -88,7 +65,7 @@ for number in 101 102 103; do
   record "sound_$number" "$number"
   started "sound_$number" 1 || fail "sound $number did not start"
   expected=$(field length "$("$probe" span "$number")")
-  measured=$("$probe" measure "$work/sound_$number.raw")
+  measured=$("$probe" measure "$harness_work/sound_$number.raw")
   echo "sound $number recorded: $measured"
   captured=$(field length "$measured")
   echo "sound $number: audible part ${expected:-?} s, captured ${captured:-?} s"
@@ -105,7 +82,7 @@ lead=$(field onset "$("$probe" span 102)")
 tail=$(field end "$("$probe" span 101)")
 gap=$(gap_between_requests replaced)
 expected=$(awk -v g="$gap" -v l="$lead" -v t="$tail" 'BEGIN { print g + t - l }')
-captured=$(field length "$("$probe" measure "$work/replaced.raw")")
+captured=$(field length "$("$probe" measure "$harness_work/replaced.raw")")
 echo "102 then 101 after $gap s: expected $expected s, captured ${captured:-?} s"
 within "$expected" "${captured:-0}" 0.05 ||
   fail "102 replaced by 101 sounded for ${captured:-nothing} s, not $expected s"
@@ -118,14 +95,9 @@ gap=$(gap_between_requests silenced)
 # It sounds from its own start until the request, at most; how much of
 # that is heard depends on how soon the output started it.
 most=$(awk -v g="$gap" -v l="$lead" 'BEGIN { print g - l + 0.05 }')
-captured=$(field length "$("$probe" measure "$work/silenced.raw")")
+captured=$(field length "$("$probe" measure "$harness_work/silenced.raw")")
 echo "102 silenced after $gap s: at most $most s, captured ${captured:-?} s"
 awk -v c="${captured:-0}" -v m="$most" 'BEGIN { exit !(c > 0 && c <= m) }' ||
   fail "102 silenced after $gap s sounded for ${captured:-nothing} s"
 
-if ((failures > 0)); then
-  echo "--- server log"
-  cat "$XDG_RUNTIME_DIR/pa.log" || true
-  exit 1
-fi
-echo "all sound checks passed"
+finish "every sound recorded whole, replaced and silenced as it should"

@@ -4,58 +4,75 @@
 # it ends at once whatever its argument; a copy killed with SIGKILL leaves
 # nothing that stops the next start.
 # Usage: startup_saver.sh path/to/velmora path/to/qt_visible_pointer
+set -euo pipefail
 VELMORA=${1:?usage: $0 path/to/velmora path/to/qt_visible_pointer}
 VISIBLE_POINTER=${2:?usage: $0 path/to/velmora path/to/qt_visible_pointer}
+source "$(dirname "$0")/harness.sh"
 source "$(dirname "$0")/saver_x_session.sh"
+require_commands xwininfo import
 
-start_x
+# The server also keeps its screen in a file, with the pointer drawn in.
+start_x_server 1024x768 "$harness_work/fb"
+
+# How many pixels of the 48 x 48 square around the pointer differ between
+# the screen as the X server holds it and a screenshot, which leaves the
+# pointer out: 0 when no pointer shows.
+pointer_pixels() {
+  local x y
+  eval "$(xdotool getmouselocation --shell | grep -E '^(X|Y)=')"
+  x=$((X - 24)) y=$((Y - 24))
+  sleep 0.3
+  imagemagick convert "xwd:$harness_work/fb/Xvfb_screen0" -crop "48x48+$x+$y" +repage "$harness_work/held.png"
+  import -window root -crop "48x48+$x+$y" +repage "$harness_work/shot.png"
+  imagemagick compare -metric AE "$harness_work/held.png" "$harness_work/shot.png" null: 2>&1 |
+    cut -d' ' -f1 || true
+}
+
 xdotool mousemove 300 200
 
 # First make sure a visible pointer would be seen at all.
-"$VISIBLE_POINTER" 2>"$work/visible.err" &
-visible=$!
-started+=("$visible")
+start_tracked visible "$VISIBLE_POINTER"
+visible=$tracked_pid
 sleep 1.5
 xdotool mousemove 301 200
 shown=$(pointer_pixels)
-kill "$visible"
-wait "$visible" 2>/dev/null || true
-[[ "$shown" -gt 0 ]] || fail "a visible pointer does not show in the held screen: cannot check"
+stop_processes "$visible"
+[[ "$shown" -gt 0 ]] || die "a visible pointer does not show in the held screen: cannot check"
 
 xdotool mousemove 300 200
 watch_maps
 start_saver first /s
 first=$saver
-window=$(saver_window)
-geometry=$(xwininfo -id "$window")
-grep -q 'Absolute upper-left X:  0$' <<<"$geometry" || fail "window not at x 0: $geometry"
-grep -q 'Absolute upper-left Y:  0$' <<<"$geometry" || fail "window not at y 0: $geometry"
-grep -q 'Width: 1024$' <<<"$geometry" || fail "window not 1024 wide: $geometry"
-grep -q 'Height: 768$' <<<"$geometry" || fail "window not 768 high: $geometry"
+wait_for_saver_window
+geometry=$(xwininfo -id "$saver_wid")
+grep -q 'Absolute upper-left X:  0$' <<<"$geometry" || die "window not at x 0: $geometry"
+grep -q 'Absolute upper-left Y:  0$' <<<"$geometry" || die "window not at y 0: $geometry"
+grep -q 'Width: 1024$' <<<"$geometry" || die "window not 1024 wide: $geometry"
+grep -q 'Height: 768$' <<<"$geometry" || die "window not 768 high: $geometry"
 
 sleep 2
-alive "$first" || fail "the saver ended by itself when it appeared under the pointer"
-[[ "$(maps_seen)" == 1 ]] || fail "the saver mapped $(maps_seen) windows, not one"
+process_alive "$first" || die "the saver ended by itself when it appeared under the pointer"
+[[ "$(maps_seen)" == 1 ]] || die "the saver mapped $(maps_seen) windows, not one"
 shown=$(pointer_pixels)
-[[ "$shown" == 0 ]] || fail "$shown pixels of a pointer show over the saver"
+[[ "$shown" == 0 ]] || die "$shown pixels of a pointer show over the saver"
 
 for argument in "/s" "/c" "" "/p"; do
   start_saver second $argument
-  wait_exit "$saver" 10
-  [[ "$status" == 0 ]] || fail "a second copy with \"$argument\" ended with $status, not 0"
+  wait_for_exit "$saver" 10 && [[ "$exit_status" == 0 ]] ||
+    die "a second copy with \"$argument\" ended with $exit_status, not 0"
 done
 sleep 0.5
-[[ "$(maps_seen)" == 1 ]] || fail "a second copy mapped a window"
-alive "$first" || fail "the first copy ended when a second one started"
+[[ "$(maps_seen)" == 1 ]] || die "a second copy mapped a window"
+process_alive "$first" || die "the first copy ended when a second one started"
 
 kill -9 "$first"
 wait "$first" 2>/dev/null || true
 start_saver again /s
 again=$saver
-saver_window >/dev/null
+wait_for_saver_window
 sleep 1
-alive "$again" || fail "a start after a killed copy did not run"
+process_alive "$again" || die "a start after a killed copy did not run"
 xdotool key a
-wait_exit "$again" 10
-[[ "$status" == 0 ]] || fail "the new copy did not end on a key: $status"
-echo "PASS: one full-screen window, no pointer, one copy at a time, nothing left by a killed copy"
+wait_for_exit "$again" 10 && [[ "$exit_status" == 0 ]] ||
+  die "the new copy did not end on a key: $exit_status"
+finish "one full-screen window, no pointer, one copy at a time, nothing left by a killed copy"
