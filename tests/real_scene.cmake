@@ -28,3 +28,8 @@ add_test(NAME scene_chimes_heard
 set_tests_properties(scene_hands_on_screen scene_chimes_heard PROPERTIES
   TIMEOUT 120
   RESOURCE_LOCK velmora_saver_instance)
+
+# The chime test measures onsets to within 150 ms: on a small machine a
+# busy neighbour (the asset tool renders on every core) could push a tick
+# late, so it runs alone.
+set_tests_properties(scene_chimes_heard PROPERTIES RUN_SERIAL TRUE)

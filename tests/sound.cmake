@@ -28,3 +28,6 @@ add_test(NAME sound_real_no_server
           $<TARGET_FILE:sound_probe>)
 set_tests_properties(sound_real_playback sound_real_no_server PROPERTIES
   TIMEOUT 120)
+
+# Recorded lengths are checked to within 50 ms: measured alone.
+set_tests_properties(sound_real_playback PROPERTIES RUN_SERIAL TRUE)
