@@ -159,7 +159,7 @@ row "X server CPU s per minute" "$(median velmora xserver_cpu_s "$per_min")" \
   "$(median xclock xserver_cpu_s "$per_min")" "%.3f" ""
 row "process + X server CPU s per minute" "$(per_minute velmora "$seconds")" \
   "$(per_minute xclock "$seconds")" "%.3f" "ratio <= 1.5"
-row "peak RSS MB" "$(median velmora peak_rss_kb 0.0009765625)" \
+row "peak RSS MiB" "$(median velmora peak_rss_kb 0.0009765625)" \
   "$(median xclock peak_rss_kb 0.0009765625)" "%.1f" "velmora <= 60"
 row "wake-ups/s, median second" "$(median velmora wakeups_median)" \
   "$(median xclock wakeups_median)" "%.1f" "velmora = 1 at rest"
@@ -168,7 +168,7 @@ row "exec to first frame ms" "$(median velmora median_ms)" "$(median xclock medi
 if [[ -n $faketime_library ]]; then
   line "through the strokes of 12, $chime_seconds s:" "" "" "" ""
   line "  process + X server CPU s" "$(per_minute chime 60 | awk '{ printf "%.3f", $1 }')" "" "" ""
-  line "  peak RSS MB" "$(median chime peak_rss_kb 0.0009765625 | awk '{ printf "%.1f", $1 }')" "" "" "velmora <= 60"
+  line "  peak RSS MiB" "$(median chime peak_rss_kb 0.0009765625 | awk '{ printf "%.1f", $1 }')" "" "" "velmora <= 60"
 fi
 
 # The handlers themselves, on the offscreen platform (no X server): the
