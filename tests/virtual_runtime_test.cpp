@@ -87,6 +87,10 @@ struct RollOver {
   const char* expected;
 };
 
+// Names each case by where the clock lands, so test names stay the same
+// from one build to the next.
+void PrintTo(const RollOver& c, std::ostream* os) { *os << c.expected; }
+
 class ClockRollOver : public VirtualRuntimeTest,
                       public ::testing::WithParamInterface<RollOver> {};
 
