@@ -146,7 +146,7 @@ class PartialDrawingTest : public ::testing::Test {
                   std::optional<QSizeF> size) {
     const QSize device = size ? scale.deviceSize(size->width(), size->height())
                               : scale.naturalDeviceSize(reference_->decoded(picture).size());
-    const QImage& image = reference_->scaled(picture, device);
+    const QImage image = reference_->scaled(picture, device);
     QPainter painter(&canvas);
     painter.setCompositionMode(image.hasAlphaChannel() ? QPainter::CompositionMode_SourceOver
                                                        : QPainter::CompositionMode_Source);

@@ -188,6 +188,23 @@ TEST_F(SaverWindowTest, EachPictureIsDecodedOnceAndScaledOncePerSize) {
   EXPECT_EQ(pictures_->scaleCount(), thisScreen().scaledCopies);
 }
 
+// The background is taller than the screen and drawn only at Activate: a
+// scaled copy of it would outweigh the canvas, so it is not kept. The
+// patch, drawn every second, keeps its copy.
+TEST_F(SaverWindowTest, OnlyCopiesThatFitTheCanvasAreKept) {
+  const QSizeF background(9600.0 * 11520 / 9570 * 2, 9600.0 * 11520 / 9570 * 2);
+  const Picture imag{Holder::Imag, 0}, patch{Holder::Image7, 0}, marker{Holder::Image1, 0};
+  for (int activation = 0; activation < 2; ++activation) {
+    window_->drawPicture(imag, 0, 0, background);
+    window_->drawPicture(patch, 1000, 1000, QSizeF(5550, 4755));
+    window_->drawPicture(marker, 2000, 2000);  // covers both, so both are drawn again
+  }
+  const int markerCopies = thisScreen().devicePixelRatio == 1 ? 0 : 1;
+  EXPECT_EQ(pictures_->scaleCount(), 2 + 1 + markerCopies)
+      << "the background twice, the patch and the marker once each";
+  expectInside(QPoint(0, 0), kPictureColour, "the background");
+}
+
 TEST_F(SaverWindowTest, PicturesThatCannotBeDrawnAreErrors) {
   struct Case {
     Picture picture;

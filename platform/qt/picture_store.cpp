@@ -63,14 +63,14 @@ PictureStore::Entry& PictureStore::entry(const Picture& picture) {
 
 const QImage& PictureStore::decoded(const Picture& picture) { return entry(picture).decoded; }
 
-const QImage& PictureStore::scaled(const Picture& picture, QSize deviceSize) {
+QImage PictureStore::scaled(const Picture& picture, QSize deviceSize, bool keep) {
   Entry& e = entry(picture);
   if (deviceSize == e.decoded.size()) return e.decoded;
-  if (e.scaled.size() != deviceSize) {
-    e.scaled = e.decoded.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    ++scaleCount_;
-  }
-  return e.scaled;
+  if (e.scaled.size() == deviceSize) return e.scaled;
+  QImage made = e.decoded.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  ++scaleCount_;
+  if (keep) e.scaled = made;
+  return made;
 }
 
 }  // namespace velmora

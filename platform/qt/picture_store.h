@@ -5,7 +5,8 @@
 // reader; an icon through its ico reader, whose masked pixels come out
 // fully transparent). Next to the decoded picture the store keeps one copy
 // scaled to the device size it was last drawn at, so drawing a picture at
-// the size it had before only copies pixels.
+// the size it had before only copies pixels. A copy the caller does not
+// want kept is scaled for that one drawing and let go.
 //
 // A picture the asset table does not list, a file that is missing, and
 // one that does not decode throw RuntimeError.
@@ -26,7 +27,7 @@ class PictureStore {
   explicit PictureStore(QString prefix = QStringLiteral(":/assets/"));
 
   const QImage& decoded(const Picture& picture);
-  const QImage& scaled(const Picture& picture, QSize deviceSize);
+  QImage scaled(const Picture& picture, QSize deviceSize, bool keep = true);
 
   // How often a file was decoded and a copy scaled, for tests and
   // benchmarks that check no drawing repeats this work.

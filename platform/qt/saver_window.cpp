@@ -96,17 +96,22 @@ void SaverWindow::drawPicture(const Picture& picture, double xTwips, double yTwi
                        " x " + std::to_string(size.height()) + " pixels");
   if (size.isEmpty()) return;
 
-  const QImage& image = pictures_.scaled(picture, size);
+  const bool opaque = !pictures_.decoded(picture).hasAlphaChannel();
   const QRect target(scale_.devicePoint(xTwips, yTwips), size);
   // Drawn again where it lies, a picture changes only what was drawn over
   // it since: only that is copied and pushed to the screen.
-  const QRegion changed = layers_.drawn(picture, target, !image.hasAlphaChannel());
+  const QRegion changed = layers_.drawn(picture, target, opaque);
   if (changed.isEmpty()) return;
+  // A copy larger than the canvas (the background, which only Activate
+  // draws) would hold more memory than the screen itself for a picture
+  // drawn once: it is scaled for this drawing and let go.
+  const bool keep = size.width() <= canvas_.width() && size.height() <= canvas_.height();
+  const QImage image = pictures_.scaled(picture, size, keep);
   QPainter painter(&canvas_);
   // Opaque pictures replace what they cover; an icon blends, so its
   // transparent pixels leave the canvas as it was.
-  painter.setCompositionMode(image.hasAlphaChannel() ? QPainter::CompositionMode_SourceOver
-                                                     : QPainter::CompositionMode_Source);
+  painter.setCompositionMode(opaque ? QPainter::CompositionMode_Source
+                                     : QPainter::CompositionMode_SourceOver);
   const double ratio = scale_.devicePixelRatio();
   for (const QRect& area : changed) {
     painter.drawImage(area.topLeft(), image, area.translated(-target.topLeft()));
