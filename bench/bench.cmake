@@ -10,9 +10,7 @@ if(X11_FOUND)
   target_link_libraries(velmora_first_frame PRIVATE X11::X11)
 endif()
 
-# Only once the Qt runtime is a library with sources of its own.
-get_target_property(velmora_qt_type velmora_qt TYPE)
-if(benchmark_FOUND AND NOT velmora_qt_type STREQUAL "INTERFACE_LIBRARY")
+if(benchmark_FOUND)
   add_executable(velmora_scene_bench ${CMAKE_CURRENT_LIST_DIR}/scene_bench.cpp)
   target_link_libraries(velmora_scene_bench PRIVATE
     velmora_app velmora_qt Qt6::Widgets benchmark::benchmark)

@@ -50,12 +50,12 @@ ByteString readFile(const QString& path) {
                                                            bytes.end());
 }
 
-ByteString loadSound(const std::string& spec) {
-  if (spec == "junk")
+ByteString loadSound(const std::string& source) {
+  if (source == "junk")
     return std::make_shared<const std::vector<std::uint8_t>>(4000, 0x5a);
-  if (spec == "101" || spec == "102" || spec == "103")
-    return readFile(QString::fromStdString(":/assets/sound_" + spec + ".wav"));
-  return readFile(QString::fromStdString(spec));
+  if (source == "101" || source == "102" || source == "103")
+    return readFile(QString::fromStdString(":/assets/sound_" + source + ".wav"));
+  return readFile(QString::fromStdString(source));
 }
 
 void printAudiblePart(std::span<const std::int16_t> mono, int rate) {
@@ -79,13 +79,13 @@ void printAudiblePart(std::span<const std::int16_t> mono, int rate) {
               double(mono.size()) / rate);
 }
 
-int span(const std::string& spec) {
-  const ByteString image = loadSound(spec);
-  if (!image) return std::fprintf(stderr, "cannot read %s\n", spec.c_str()), 2;
+int span(const std::string& source) {
+  const ByteString image = loadSound(source);
+  if (!image) return std::fprintf(stderr, "cannot read %s\n", source.c_str()), 2;
   const auto wave = sound::parseWaveImage(*image);
   const auto pcm = wave ? sound::decodeToPcm16(*wave) : std::nullopt;
   if (!pcm || pcm->channels != 1)
-    return std::fprintf(stderr, "%s: no mono sound\n", spec.c_str()), 1;
+    return std::fprintf(stderr, "%s: no mono sound\n", source.c_str()), 1;
   printAudiblePart(pcm->samples, pcm->sampleRate);
   return 0;
 }
@@ -102,7 +102,7 @@ int measure(const std::string& path) {
 }
 
 struct Request {
-  std::string spec;
+  std::string source;
   int delayMs = 0;  // after the request before it
   ByteString image;
 };
@@ -131,7 +131,7 @@ class PlayRun {
     lastRequestMs_ = clock_.elapsed();
     const double callMs = call.nsecsElapsed() / 1e6;
     std::printf("request %zu sound %s started %s call_ms %.3f at_ms %.1f\n",
-                i + 1, request.spec.c_str(), started ? "true" : "false",
+                i + 1, request.source.c_str(), started ? "true" : "false",
                 callMs, atUs / 1000.0);
     check(started == player_.isPlaying(), "playing exactly when started");
     if (started) check(request.image.use_count() > 1, "held while playing");
@@ -177,9 +177,9 @@ int play(const std::vector<std::string>& args) {
   std::vector<Request> requests;
   for (std::size_t i = 0; i < args.size(); i += 2) {
     Request request;
-    request.spec = args[i];
+    request.source = args[i];
     request.delayMs = i == 0 ? 0 : std::stoi(args[i - 1]);
-    request.image = loadSound(request.spec);
+    request.image = loadSound(request.source);
     if (!request.image)
       return std::fprintf(stderr, "cannot read %s\n", args[i].c_str()), 2;
     requests.push_back(std::move(request));
