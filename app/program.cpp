@@ -9,11 +9,10 @@ Program::Program(Runtime& runtime)
     : runtime_(runtime),
       form1_(runtime),
       form2_(runtime),
-      form1Events_(*this),
-      form2Events_(form2_) {}
+      form1Events_(*this) {}
 
 ProgramDescription Program::description() {
-  return ProgramDescription{&form1Events_, &form2Events_, Form1::timers()};
+  return ProgramDescription{&form1Events_, &form2_, Form1::timers()};
 }
 
 void Program::SaverWindowEvents::Load() { form1Load(program_.runtime_); }

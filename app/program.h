@@ -34,23 +34,10 @@ class Program {
     Program& program_;
   };
 
-  class OptionsDialogEvents : public Form2Events {
-   public:
-    explicit OptionsDialogEvents(Form2& form2) : form2_(form2) {}
-    void Load() override { form2_.Load(); }
-    void Command1Click() override { form2_.Command1Click(); }
-    void Command2Click() override { form2_.Command2Click(); }
-    void Command3Click() override { form2_.Command3Click(); }
-
-   private:
-    Form2& form2_;
-  };
-
   Runtime& runtime_;
   Form1 form1_;
   Form2 form2_;
   SaverWindowEvents form1Events_;
-  OptionsDialogEvents form2Events_;
 };
 
 }  // namespace velmora

@@ -14,14 +14,14 @@
 
 namespace velmora {
 
-class Form2 {
+class Form2 : public Form2Events {
  public:
   explicit Form2(Runtime& runtime) : runtime_(runtime) {}
 
-  void Load();
-  void Command1Click();  // Ok
-  void Command2Click();  // Cancel
-  void Command3Click();  // Author
+  void Load() override;
+  void Command1Click() override;  // Ok
+  void Command2Click() override;  // Cancel
+  void Command3Click() override;  // Author
 
   // The check box state shown for a stored text: "0", "1" and "2" are
   // states of their own; any other text shows what the saver makes of it.

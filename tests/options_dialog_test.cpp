@@ -42,17 +42,6 @@ class DialogRuntime : public VirtualRuntime {
   }
 };
 
-class Form2Handlers : public Form2Events {
- public:
-  explicit Form2Handlers(Form2& form2) : form2_(form2) {}
-  void Load() override { form2_.Load(); }
-  void Command1Click() override { form2_.Command1Click(); }
-  void Command2Click() override { form2_.Command2Click(); }
-  void Command3Click() override { form2_.Command3Click(); }
-
- private:
-  Form2& form2_;
-};
 
 class RecordingEvents : public Form2Events {
  public:
@@ -77,8 +66,7 @@ constexpr int kLeftOpen = 99;
 Outcome showOptions(DialogRuntime& runtime,
                     const std::function<void(OptionsDialog&)>& user) {
   Form2 form2(runtime);
-  Form2Handlers events(form2);
-  OptionsDialog dialog(events);
+  OptionsDialog dialog(form2);
   runtime.dialog = &dialog;
 
   Outcome outcome;
@@ -86,7 +74,7 @@ Outcome showOptions(DialogRuntime& runtime,
     outcome.endStatus = status;
     dialog.done(QDialog::Accepted);
   });
-  runHandler("Form2 Load", [&] { events.Load(); });
+  runHandler("Form2 Load", [&] { form2.Load(); });
   QTimer::singleShot(0, &dialog, [&] {
     if (QTest::qWaitForWindowActive(&dialog)) user(dialog);
     if (dialog.isVisible()) {
