@@ -70,9 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Direction{0.0f, {3, 2, 1, 0, 0, 1, 2, 3}, 1}));
 
 TEST_F(HeadAnimation, FramesFillTheHeadBox) {
-  struct Case { int widthPx, heightPx; float left, top, width, height; };
-  for (const Case& c : {Case{1024, 768, 5904, 650, 3286.2695f, 2762.6331f},
-                        Case{1920, 1080, 11903, 914, 4621.3164f, 3884.9529f}}) {
+  struct Case { int widthPx, heightPx; FrameBox box; };
+  for (const Case& c : {Case{1024, 768, {5904, 650, 3286.2695f, 2762.6331f}},
+                        Case{1920, 1080, {11903, 914, 4621.3164f, 3884.9529f}}}) {
     VirtualRuntime r;
     Form1 f(r);
     SceneWindow w(f);
@@ -82,16 +82,7 @@ TEST_F(HeadAnimation, FramesFillTheHeadBox) {
     r.run(ProgramDescription{&w, nullptr, Form1::timers()});
     r.queueRandom(kNoStart);
     r.advance(1000);
-    int frames = 0;
-    for (const auto& d : r.draws()) {
-      if (d.picture.holder != Holder::Image5) continue;
-      ++frames;
-      EXPECT_EQ(d.x, c.left);
-      EXPECT_EQ(d.y, c.top);
-      EXPECT_EQ(d.width, c.width);
-      EXPECT_EQ(d.height, c.height);
-    }
-    EXPECT_EQ(frames, 8) << c.widthPx;
+    EXPECT_EQ(framesDrawnInto(r, Holder::Image5, c.box), 8) << c.widthPx;
   }
 }
 

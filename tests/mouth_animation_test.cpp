@@ -44,9 +44,9 @@ TEST_F(MouthAnimation, EightFramesThenTheTimerStops) {
 }
 
 TEST_F(MouthAnimation, FramesFillTheMouthBox) {
-  struct Case { int widthPx, heightPx; float left, top, width, height; };
-  for (const Case& c : {Case{1024, 768, 5363, 590, 3990.4700f, 2690.4075f},
-                        Case{1920, 1080, 11141, 829, 5611.5986f, 3783.3855f}}) {
+  struct Case { int widthPx, heightPx; FrameBox box; };
+  for (const Case& c : {Case{1024, 768, {5363, 590, 3990.4700f, 2690.4075f}},
+                        Case{1920, 1080, {11141, 829, 5611.5986f, 3783.3855f}}}) {
     VirtualRuntime r;
     Form1 f(r);
     SceneWindow w(f);
@@ -54,16 +54,7 @@ TEST_F(MouthAnimation, FramesFillTheMouthBox) {
     r.setLocalTime({2026, 12, 22, 10, 30, 0}, 0);
     r.run(ProgramDescription{&w, nullptr, Form1::timers()});
     r.advance(1000);
-    int frames = 0;
-    for (const auto& d : r.draws()) {
-      if (d.picture.holder != Holder::Image4) continue;
-      ++frames;
-      EXPECT_EQ(d.x, c.left);
-      EXPECT_EQ(d.y, c.top);
-      EXPECT_EQ(d.width, c.width);
-      EXPECT_EQ(d.height, c.height);
-    }
-    EXPECT_EQ(frames, 8) << c.widthPx;
+    EXPECT_EQ(framesDrawnInto(r, Holder::Image4, c.box), 8) << c.widthPx;
   }
 }
 

@@ -82,4 +82,24 @@ inline std::string clockText(LocalMs at) {
   return text;
 }
 
+// Where and how large an animation's frames are drawn, in twips.
+struct FrameBox {
+  float left, top, width, height;
+};
+
+// Checks that every frame of the holder was drawn into the box; gives how
+// many were drawn.
+inline int framesDrawnInto(const VirtualRuntime& runtime, Holder holder, const FrameBox& box) {
+  int frames = 0;
+  for (const auto& d : runtime.draws()) {
+    if (d.picture.holder != holder) continue;
+    ++frames;
+    EXPECT_EQ(d.x, box.left);
+    EXPECT_EQ(d.y, box.top);
+    EXPECT_EQ(d.width, box.width);
+    EXPECT_EQ(d.height, box.height);
+  }
+  return frames;
+}
+
 }  // namespace velmora::testing
