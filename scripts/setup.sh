@@ -9,7 +9,7 @@ build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev
   libmpg123-dev libmp3lame-dev libgtest-dev libbenchmark-dev libx11-dev
   fonts-dejavu-core)
 test_packages=(xvfb xauth pulseaudio pulseaudio-utils sox imagemagick xdotool
-  x11-utils x11-apps faketime libfaketime strace)
+  x11-utils x11-apps faketime libfaketime strace tzdata)
 
 wanted=("${build_packages[@]}")
 [[ "${1:-}" == "--tests" ]] && wanted+=("${test_packages[@]}")

@@ -13,5 +13,8 @@ target_compile_definitions(asset_test PRIVATE
   VELMORA_ASSET_TOOL="$<TARGET_FILE:velmora_asset_tool>")
 set_target_properties(asset_test PROPERTIES AUTOMOC OFF)
 add_dependencies(asset_test velmora_asset_tool)
-gtest_discover_tests(asset_test
-  PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 600)
+# Running the asset tool again is slow; the checks of the files are fast.
+gtest_discover_tests(asset_test TEST_FILTER "-AssetReproduction.*"
+  PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 600 LABELS fast)
+gtest_discover_tests(asset_test TEST_FILTER "AssetReproduction.*"
+  PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 600 LABELS slow)

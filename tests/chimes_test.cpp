@@ -272,5 +272,32 @@ TEST_F(Chimes, AnActivationDuringTheCountStrikesEarly) {
                                                      "03:00:01.001"}));
 }
 
+// A stroke that comes while the mouth is half open (here through an
+// activation in the middle of the count) starts it again from its first
+// frame, whether the stroke is heard or not.
+TEST_F(Chimes, EveryStrokeRestartsTheMouthHeardOrNot) {
+  for (const char* hourSwitch : {"1", "0"}) {
+    SCOPED_TRACE(std::string("hour switch ") + hourSwitch);
+    VirtualRuntime r;
+    Form1 f(r);
+    SceneWindow w(f);
+    r.setSetting("4", "0");
+    r.setSetting("1", hourSwitch);
+    r.setLocalTime({2026, 12, 22, 14, 59, 59}, 500);
+    r.run(ProgramDescription{&w, nullptr, Form1::timers()});
+    r.advance(501 + 400);  // the stroke at 15:00:00.001, frames 1 to 4
+    ASSERT_EQ(f.state().mouthFrame, 4);
+    r.clearRecords();
+    ASSERT_TRUE(r.activate());  // the second stroke, at 15:00:00.901
+    EXPECT_EQ(f.state().chimeCount, 2);
+    EXPECT_EQ(f.state().mouthFrame, 0);
+    r.advance(100);
+    std::vector<int> frames;
+    for (const auto& d : r.draws())
+      if (d.picture.holder == Holder::Image4) frames.push_back(d.picture.index);
+    EXPECT_EQ(frames, std::vector<int>{1});
+  }
+}
+
 }  // namespace
 }  // namespace velmora::testing

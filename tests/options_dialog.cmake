@@ -37,6 +37,9 @@ add_test(NAME options_dialog_192dpi_unscaled COMMAND options_dialog_test)
 set_tests_properties(options_dialog_192dpi_unscaled PROPERTIES ENVIRONMENT
   "QT_QPA_PLATFORM=offscreen:configfile=${options_dialog_screens_192};QT_ENABLE_HIGHDPI_SCALING=0")
 
+set_tests_properties(options_dialog_96dpi options_dialog_192dpi options_dialog_192dpi_unscaled
+  PROPERTIES LABELS fast)
+
 # The built program's dialog under Xvfb. The window test keeps the
 # dialog's picture as artefacts/options_dialog.png in this build folder.
 find_package(X11 REQUIRED)
@@ -54,4 +57,5 @@ add_test(NAME options_dialog_real_keys
 # One copy of the program runs at a time, whatever it shows.
 set_tests_properties(options_dialog_real_window options_dialog_real_keys PROPERTIES
   TIMEOUT 120
+  LABELS real
   RESOURCE_LOCK velmora_saver_instance)

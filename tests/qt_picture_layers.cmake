@@ -8,5 +8,5 @@ foreach(ratio 1 2)
   file(WRITE ${config} "{\"screens\":[{\"name\":\"s\",\"x\":0,\"y\":0,\"width\":800,\"height\":600,\"logicalDpi\":96,\"dpr\":${ratio}}]}\n")
   add_test(NAME qt_picture_layers_dpr${ratio} COMMAND qt_picture_layers_test)
   set_tests_properties(qt_picture_layers_dpr${ratio} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${config}" TIMEOUT 60)
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${config}" TIMEOUT 60 LABELS fast)
 endforeach()

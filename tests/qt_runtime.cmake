@@ -46,7 +46,8 @@ foreach(row IN LISTS qt_runtime_screens)
   # One test per screen: the cases of each run in one process, as the
   # offscreen platform reads its screens once.
   add_test(NAME qt_runtime_${screen} COMMAND qt_runtime_test)
-  set_tests_properties(qt_runtime_${screen} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 120)
+  set_tests_properties(qt_runtime_${screen} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 120
+    LABELS fast)
 endforeach()
 
 # The built program under a real X server: start-up and leaving.
@@ -59,13 +60,13 @@ add_test(NAME startup_real_saver
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/startup_saver.sh
           $<TARGET_FILE:velmora> $<TARGET_FILE:qt_visible_pointer>)
 set_tests_properties(startup_real_preview startup_real_saver PROPERTIES
-  TIMEOUT 120)
+  TIMEOUT 120 LABELS real)
 add_test(NAME leaving_real_key
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/leaving_key.sh $<TARGET_FILE:velmora>)
 add_test(NAME leaving_real_pointer
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/leaving_pointer.sh $<TARGET_FILE:velmora>)
 set_tests_properties(leaving_real_key leaving_real_pointer PROPERTIES
-  TIMEOUT 120)
+  TIMEOUT 120 LABELS real)
 
 # QtRuntime itself, which makes the process's QApplication.
 add_executable(qt_runtime_object_test
@@ -82,7 +83,8 @@ file(CHMOD ${qt_runtime_object_home}/runtime PERMISSIONS OWNER_READ OWNER_WRITE 
 add_test(NAME qt_runtime_object COMMAND qt_runtime_object_test)
 set_tests_properties(qt_runtime_object PROPERTIES
   TIMEOUT 120
+  LABELS fast
   ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_BINARY_DIR}/qt_runtime_screen_96.json;HOME=${qt_runtime_object_home};XDG_CONFIG_HOME=${qt_runtime_object_home}/config;XDG_RUNTIME_DIR=${qt_runtime_object_home}/runtime")
 add_test(NAME startup_real_no_display
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/startup_no_display.sh $<TARGET_FILE:velmora>)
-set_tests_properties(startup_real_no_display PROPERTIES TIMEOUT 120)
+set_tests_properties(startup_real_no_display PROPERTIES TIMEOUT 120 LABELS real)

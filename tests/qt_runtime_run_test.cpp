@@ -115,11 +115,20 @@ TEST(QtRuntimeRun, TimersRaiseTheirEventsOnlyWhileEnabled) {
           if (rt().timerEnabled(TimerId::Timer1) != kTrue) throw RuntimeError("Timer1 is off");
           if (rt().timerEnabled(TimerId::Timer3) != kFalse) throw RuntimeError("Timer3 is on");
         };
-        j.then["Timer1"] = [] { rt().setTimerEnabled(TimerId::Timer3, kTrue); };
+        // Each timer hands over to the next: an event raised for the wrong
+        // timer breaks the chain.
+        j.then["Timer1"] = [] {
+          if (rt().timerEnabled(TimerId::Timer2) == kFalse) rt().setTimerEnabled(TimerId::Timer2, kTrue);
+        };
+        j.then["Timer2"] = [] {
+          if (rt().timerEnabled(TimerId::Timer2) != kTrue) throw RuntimeError("Timer2 is off");
+          rt().setTimerEnabled(TimerId::Timer2, kFalse);
+          rt().setTimerEnabled(TimerId::Timer3, kTrue);
+        };
         j.then["Timer3"] = [] { rt().endProgram(); };
         runToTheEnd(j);
       },
-      ::testing::ExitedWithCode(0), "events: Load Activate Timer1 Timer3 \n$");
+      ::testing::ExitedWithCode(0), "events: Load Activate Timer1 Timer2 Timer3 \n$");
 }
 
 // Runs the program with an error thrown out of the handler of event.

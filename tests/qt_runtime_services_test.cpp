@@ -6,8 +6,11 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/errors.h"
 #include "qt_runtime_fixture.h"
@@ -112,6 +115,20 @@ TEST(QtRuntimeServices, RandomNumbersAreSpreadOverZeroToOne) {
   }
   EXPECT_GT(seen.size(), 19000u);
   EXPECT_NEAR(low, 10000, 500);
+}
+
+// Each reseed starts from the system timer, so the head never turns at
+// the same moments in two runs.
+TEST(QtRuntimeServices, EachReseedStartsANewSequence) {
+  auto sequence = [] {
+    rt().reseedRandom();
+    std::vector<float> drawn;
+    for (int i = 0; i < 4; ++i) drawn.push_back(rt().nextRandom());
+    return drawn;
+  };
+  const std::vector<float> first = sequence();
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_NE(sequence(), first);
 }
 
 TEST(QtRuntimeServices, SettingsGoToTheUsersIniFile) {

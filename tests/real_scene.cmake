@@ -12,7 +12,7 @@ set(real_scene_dir ${CMAKE_CURRENT_SOURCE_DIR}/real)
 
 add_test(NAME scene_onsets_check
   COMMAND ${real_scene_dir}/scene_onsets_check.sh $<TARGET_FILE:recording_onsets>)
-set_tests_properties(scene_onsets_check PROPERTIES TIMEOUT 60)
+set_tests_properties(scene_onsets_check PROPERTIES TIMEOUT 60 LABELS fast)
 
 add_test(NAME scene_hands_on_screen
   COMMAND ${real_scene_dir}/scene_hands.sh
@@ -27,6 +27,7 @@ add_test(NAME scene_chimes_heard
 # with another saver.
 set_tests_properties(scene_hands_on_screen scene_chimes_heard PROPERTIES
   TIMEOUT 120
+  LABELS real
   RESOURCE_LOCK velmora_saver_instance)
 
 # The chime test measures onsets to within 150 ms: on a small machine a

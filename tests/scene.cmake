@@ -10,4 +10,6 @@ add_executable(scene_test
 )
 target_link_libraries(scene_test PRIVATE velmora_scene velmora_virtual GTest::gtest_main)
 set_target_properties(scene_test PROPERTIES AUTOMOC OFF)
-gtest_discover_tests(scene_test)
+# The week-long run takes most of the time: it is slow, the rest fast.
+gtest_discover_tests(scene_test TEST_FILTER "-SceneSoak.*" PROPERTIES LABELS fast)
+gtest_discover_tests(scene_test TEST_FILTER "SceneSoak.*" PROPERTIES LABELS slow)

@@ -4,6 +4,8 @@
 // than its own, and the animations' invariants hold after every event.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <set>
@@ -113,8 +115,18 @@ class SceneSoak : public SceneTest {
   }
 };
 
+// A fresh seed each run, printed so that a failing week can be run again:
+// VELMORA_SOAK_SEED=<seed> gives that week back.
+std::uint64_t soakSeed() {
+  if (const char* given = std::getenv("VELMORA_SOAK_SEED"); given && *given)
+    return std::strtoull(given, nullptr, 10);
+  return std::random_device{}();
+}
+
 TEST_F(SceneSoak, AWeekFromARandomMoment) {
-  const std::uint64_t seed = std::random_device{}();
+  const std::uint64_t seed = soakSeed();
+  std::printf("soak seed %llu (VELMORA_SOAK_SEED=%llu runs this week again)\n",
+              static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed));
   SCOPED_TRACE("seed " + std::to_string(seed));
   RecordProperty("seed", std::to_string(seed));
   std::mt19937_64 pick(seed);

@@ -6,7 +6,7 @@ add_executable(sound_test
 target_link_libraries(sound_test PRIVATE velmora_wave GTest::gtest_main)
 target_compile_definitions(sound_test PRIVATE
   VELMORA_ASSET_DIR="${PROJECT_SOURCE_DIR}/assets")
-gtest_discover_tests(sound_test)
+gtest_discover_tests(sound_test PROPERTIES LABELS fast)
 
 # The player itself, with whatever audio the machine has.
 add_executable(sound_player_test sound_player_test.cpp)
@@ -14,7 +14,7 @@ target_link_libraries(sound_player_test PRIVATE
   velmora_sound Qt6::Core GTest::gtest)
 target_compile_definitions(sound_player_test PRIVATE
   VELMORA_ASSET_DIR="${PROJECT_SOURCE_DIR}/assets")
-gtest_discover_tests(sound_player_test)
+gtest_discover_tests(sound_player_test PROPERTIES LABELS fast)
 
 # Plays the embedded sounds through the real player for tests/real/.
 add_executable(sound_probe sound_probe.cpp)
@@ -27,7 +27,7 @@ add_test(NAME sound_real_no_server
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/sound_no_server.sh
           $<TARGET_FILE:sound_probe>)
 set_tests_properties(sound_real_playback sound_real_no_server PROPERTIES
-  TIMEOUT 120)
+  TIMEOUT 120 LABELS real)
 
 # Recorded lengths are checked to within 50 ms: measured alone.
 set_tests_properties(sound_real_playback PROPERTIES RUN_SERIAL TRUE)

@@ -250,12 +250,22 @@ maps_seen() {
 # A sound server private to the script with one null sink, test_sink, as
 # its default. PULSE_SERVER names it, so no client reaches another one; its
 # clients authenticate with a cookie under the script's HOME.
+#
+# Server and clients pass audio over the socket, never through shared
+# memory: with other sound servers and their clients on the machine, a
+# client's memfd pool could fail to register ("previously registered memfd
+# SHM ID"), and the server then dropped that client's audio unheard. The
+# server asks for real-time scheduling (granted to root, ignored otherwise)
+# so that a busy machine does not starve the null sink's clock.
 start_sound_server() {
   require_commands pulseaudio pactl
   unset PULSE_SINK
   export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/native"
+  export PULSE_CLIENTCONFIG="$harness_work/pulse-client.conf"
+  printf '%s\n' "autospawn = no" "enable-shm = no" "enable-memfd = no" >"$PULSE_CLIENTCONFIG"
   local log="$harness_work/pulse.log" ready=no
   pulseaudio -D --system=false --exit-idle-time=-1 --disallow-exit -n \
+    --disable-shm=yes --enable-memfd=no --realtime=yes --high-priority=yes \
     --load="module-null-sink sink_name=test_sink rate=44100 channels=2" \
     --load=module-native-protocol-unix \
     --log-target="file:$log" 2>"$harness_work/pulse.err" || true

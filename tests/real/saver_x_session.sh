@@ -15,19 +15,35 @@ start_saver() {
 }
 
 # start_saver_at CLOCK NAME ARGUMENTS...: start_saver with the saver's wall
-# clock as libfaketime's FAKETIME=CLOCK describes, its local time UTC. The
-# monotonic clock stays real, so its timers keep real pace. The library is
-# preloaded into the saver itself (env hands over its own process), so
-# $saver is the saver's own pid.
+# clock as libfaketime's FAKETIME=CLOCK describes, its local time that of
+# the zone in saver_zone (UTC unless the script sets it). The monotonic
+# clock stays real, so its timers keep real pace. The library is preloaded
+# into the saver itself (env hands over its own process), so $saver is the
+# saver's own pid.
+saver_zone=UTC
 start_saver_at() {
   local clock=$1 name=$2 listing library
   shift 2
   listing=$(dpkg -L libfaketime 2>/dev/null) || listing=
   library=$(grep -m 1 '/libfaketime\.so\.1$' <<<"$listing") ||
     die "libfaketime is not installed (package libfaketime)"
-  start_tracked "$name" env TZ=UTC LD_PRELOAD="$library" FAKETIME="$clock" \
+  start_tracked "$name" env TZ="$saver_zone" LD_PRELOAD="$library" FAKETIME="$clock" \
     FAKETIME_DONT_FAKE_MONOTONIC=1 "$VELMORA" "$@"
   saver=$tracked_pid
+}
+
+# start_saver_shifted SECONDS NAME ARGUMENTS...: start_saver_at with the
+# saver's wall clock SECONDS (a whole number, either sign) ahead of the
+# real one. libfaketime reads "+N" and "-N"; it ignores "+-N" and would
+# leave the clock real.
+start_saver_shifted() {
+  local seconds=$1
+  shift
+  if ((seconds < 0)); then
+    start_saver_at "$seconds" "$@"
+  else
+    start_saver_at "+$seconds" "$@"
+  fi
 }
 
 # Waits for the saver window to show and sets saver_wid; a script cannot go

@@ -61,10 +61,13 @@ paplay --latency-msec=10 click.wav
 # Start just after a real second boundary, so that the saver's clock starts
 # at 14:59:57 and a few hundredths, far from a change of second.
 sleep_until "$(awk -v n="$(now)" 'BEGIN { printf "%.3f", int(n) + 1.05 }')"
+# The saver's clock reads 14:59:57 UTC of the day the test runs: before or
+# after the real time of day, so the shift may have either sign.
 start_real=$(date +%s)
-offset=$(( $(date -u -d '2026-12-22 14:59:57' +%s) - start_real ))
-three_real=$(( $(date -u -d '2026-12-22 15:00:00' +%s) - offset ))
-start_saver_at "+$offset" saver /s
+start_day=$(date -u -d "@$start_real" +%F)
+offset=$(( $(date -u -d "$start_day 14:59:57" +%s) - start_real ))
+three_real=$(( start_real + 3 ))
+start_saver_shifted "$offset" saver /s
 
 # Screenshots from 0.3 s before 15:00:00 to 0.9 s after it.
 sleep_until "$(awk -v t="$three_real" 'BEGIN { printf "%.3f", t - 0.3 }')"

@@ -1,7 +1,8 @@
 #!/bin/bash
-# The saver on a 1024 x 768 X server with its wall clock standing still at
-# 10:35:20: every ball of the three hands must lie, in a screenshot, within
-# one pixel of its place (the corners below, in twips, 15 to the pixel).
+# The saver on a 1024 x 768 X server with its local wall clock standing
+# still at 10:35:20 in a zone other than UTC: every ball of the three hands
+# must lie, in a screenshot, within one pixel of its place (the corners
+# below, in twips, 15 to the pixel).
 # The head animation is switched off so that nothing else paints.
 #
 # Usage: scene_hands.sh VELMORA MARKER_PLACE_CHECK
@@ -34,7 +35,10 @@ done
 
 start_x_server 1024x768
 write_settings "[settings]" "4=0"
-# No '@': the clock does not run, every tick samples 10:35:20 again.
+# No '@': the clock does not run, every tick samples 10:35:20 again. The
+# time is read in the saver's zone, five hours and three quarters ahead of
+# UTC: hands laid from UTC would show 04:50:20.
+saver_zone=Asia/Kathmandu
 start_saver_at "2026-12-22 10:35:20" saver /s
 
 shot="$harness_work/shot.png"
