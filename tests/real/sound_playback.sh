@@ -1,7 +1,7 @@
 #!/bin/bash
 # The real sound player against a private PulseAudio server whose only
 # sink is a null sink: each embedded sound is recorded from the sink's
-# monitor whole and audible, a request 100 ms after another leaves only
+# monitor whole and audible, a request 300 ms after another leaves only
 # the second sound, and an unplayable request silences the one before it.
 #
 # Usage: sound_playback.sh SOUND_PROBE
@@ -74,9 +74,13 @@ for number in 101 102 103; do
   audible "sound_$number" || fail "sound $number was recorded silent"
 done
 
-# 101 requested 100 ms after 102: the recording runs from the start of
-# 102 to the end of 101, not to the end of 102.
-record replaced 102 100 101
+# The second request of each pair comes 300 ms after the first: late
+# enough that the output has surely started the first sound even on a busy
+# machine, early enough to cut it well before its end.
+
+# 101 requested after 102: the recording runs from the start of 102 to the
+# end of 101, not to the end of 102.
+record replaced 102 300 101
 started replaced 1 && started replaced 2 || fail "the two requests did not both start"
 lead=$(field onset "$("$probe" span 102)")
 tail=$(field end "$("$probe" span 101)")
@@ -88,7 +92,7 @@ within "$expected" "${captured:-0}" 0.05 ||
   fail "102 replaced by 101 sounded for ${captured:-nothing} s, not $expected s"
 
 # An image that cannot be played still ends the sound before it.
-record silenced 102 100 junk
+record silenced 102 300 junk
 started silenced 1 || fail "102 did not start before the junk request"
 started silenced 2 && fail "the junk request started a sound"
 gap=$(gap_between_requests silenced)
