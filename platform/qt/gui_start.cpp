@@ -72,9 +72,12 @@ void sendPixelsOverTheConnection() {
 
 }  // namespace
 
-std::unique_ptr<QApplication> startGuiOrExit(int& argc, char** argv) {
-  if (!platformChosen() && !platformArgument(argc, argv) && !windowSystemNamed())
+std::unique_ptr<QApplication> startGuiOrExit(int& argc, char** argv, bool x11) {
+  const bool asked = platformChosen() || platformArgument(argc, argv);
+  if (!asked && !windowSystemNamed())
     noDisplay(QStringLiteral("neither DISPLAY nor WAYLAND_DISPLAY is set"));
+  if (x11 || (!asked && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")))
+    qputenv("QT_QPA_PLATFORM", "xcb");
   sendPixelsOverTheConnection();
 
   std::vector<HeldMessage> held;

@@ -17,6 +17,8 @@ InstanceLock::~InstanceLock() = default;
 
 QString InstanceLock::filePath() const { return dir_ + QStringLiteral("/velmora.lock"); }
 
+void InstanceLock::release() { lock_.reset(); }
+
 bool InstanceLock::anotherCopyRuns() {
   if (lock_ && lock_->isLocked()) return false;
   QDir().mkpath(dir_);

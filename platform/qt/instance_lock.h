@@ -2,8 +2,8 @@
 //
 // A QLockFile named velmora.lock in the user's runtime folder, readable and
 // writable by its owner only. The copy that takes it holds it until the
-// process ends; the program ends without unlocking, and a lock whose
-// holder no longer runs (ended, or killed with SIGKILL) is stale and taken
+// process ends or it calls release(); a lock whose holder no longer runs
+// (ended without releasing, or killed with SIGKILL) is stale and taken
 // over at once by the next start.
 #pragma once
 
@@ -26,6 +26,9 @@ class InstanceLock {
   // holds it from now on (and a second call keeps it). A lock that cannot
   // be made at all, for want of a writable folder, stops no one.
   bool anotherCopyRuns();
+
+  // Lets go of the lock if this copy holds it.
+  void release();
 
   QString filePath() const;
 

@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <string>
@@ -15,8 +17,11 @@
 #include "assets/asset_table.h"
 #include "platform/errors.h"
 #include "platform/qt/dispatch.h"
+#include "platform/qt/end_on_signals.h"
 #include "platform/qt/form_timers.h"
 #include "platform/qt/gui_start.h"
+#include "platform/qt/hack_request.h"
+#include "platform/qt/host_window.h"
 #include "platform/qt/instance_lock.h"
 #include "platform/qt/options_dialog.h"
 #include "platform/qt/picture_store.h"
@@ -37,6 +42,32 @@ std::string argumentString(int argc, char** argv) {
     joined += argv[i];
   }
   return joined;
+}
+
+// Read before Qt starts, so that a bad window id is told in one line and
+// nothing of the window system is touched.
+HackRequest hackRequestOrExit(int argc, char** argv) {
+  std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  const char* variable = std::getenv("XSCREENSAVER_WINDOW");
+  HackRequest request = readHackRequest(
+      arguments, variable ? std::optional<std::string_view>(variable) : std::nullopt);
+  if (!request.error.empty()) {
+    std::fprintf(stderr, "velmora: %s\n", request.error.c_str());
+    endProcess(1);
+  }
+  return request;
+}
+
+std::unique_ptr<HostWindow> hostWindowOrExit(const HackRequest& request) {
+  if (!request.hackMode()) return nullptr;
+  try {
+    return std::make_unique<HostWindow>(request.target == HackRequest::Target::Window
+                                            ? std::optional<std::uint32_t>(request.window)
+                                            : std::nullopt);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "velmora: %s\n", error.what());
+    endProcess(1);
+  }
 }
 
 std::uint64_t timerSeed() {
@@ -65,11 +96,25 @@ class QtRuntime::Impl {
  public:
   Impl(int& argc, char** argv)
       : arguments(argumentString(argc, argv)),
-        application(startGuiOrExit(argc, argv)),
+        hack(hackRequestOrExit(argc, argv)),
+        application(startGuiOrExit(argc, argv, hack.hackMode())),
+        host(hostWindowOrExit(hack)),
         timers([this](TimerId id) { timerTick(id); }),
         random(timerSeed()) {
     QCoreApplication::setOrganizationName(QStringLiteral("velmora"));
     QCoreApplication::setApplicationName(QStringLiteral("velmora"));
+    endOnSignals([this] { endCleanly(); });
+    // The daemon destroys the window as it stops the saver, sometimes
+    // before its SIGTERM arrives.
+    if (host) host->onDestroyed([this] { endCleanly(); });
+  }
+
+  // Asked to stop from outside: the lock is let go and the sound stream
+  // closed before the process ends, so a new copy starts at once.
+  [[noreturn]] void endCleanly() {
+    player.reset();
+    lock.release();
+    endProcess(0);
   }
 
   // Raises an event of Form1, only while Form1 is loaded.
@@ -91,7 +136,7 @@ class QtRuntime::Impl {
   void activate() {
     if (!form1) return;
     runHandler("Form1 Activate", [this] {
-      form1->fitCanvasToScreen();
+      form1->fitCanvas();
       program.form1->Activate();
     });
   }
@@ -113,6 +158,10 @@ class QtRuntime::Impl {
     // The window may be the one whose event is being handled right now.
     form1.release()->deleteLater();
   }
+
+  // What the saver window covers; the primary screen while it is not
+  // loaded.
+  QSizeF areaTwips() const { return form1 ? form1->areaTwips() : screenSizeTwips(primaryScreen()); }
 
   SaverWindow& loadedForm1(const char* doing) {
     if (!form1) throw RuntimeError(std::string("cannot ") + doing + ": Form1 is not loaded");
@@ -156,7 +205,9 @@ class QtRuntime::Impl {
   }
 
   std::string arguments;
+  HackRequest hack;
   std::unique_ptr<QApplication> application;
+  std::unique_ptr<HostWindow> host;
   PictureStore pictures;
   SettingsStore settings;
   InstanceLock lock;
@@ -167,6 +218,9 @@ class QtRuntime::Impl {
   std::unique_ptr<SoundPlayer> player;
   std::map<int, ByteString> resources;
   std::mt19937 random;
+  // A daemon starts one copy per monitor at once: every copy draws, the
+  // one that holds the lock alone plays the sounds.
+  bool silent = false;
 };
 
 QtRuntime::QtRuntime(int& argc, char** argv) : impl_(std::make_unique<Impl>(argc, argv)) {}
@@ -182,7 +236,12 @@ int QtRuntime::run(const ProgramDescription& program) {
   // Unloaded in its own Load, Form1 is never shown; with no window left
   // the program is over.
   if (!impl_->form1) return 0;
-  runHandler("showing Form1", [this] { impl_->form1->showOnPrimaryScreen(); });
+  runHandler("showing Form1", [this] {
+    if (impl_->host)
+      impl_->form1->showInHost(*impl_->host);
+    else
+      impl_->form1->showOnPrimaryScreen();
+  });
   return QApplication::exec();
 }
 
@@ -201,9 +260,9 @@ void QtRuntime::drawPicture(const Picture& picture, float x, float y, float widt
   impl_->loadedForm1("draw").drawPicture(picture, x, y, QSizeF(width, height));
 }
 
-float QtRuntime::screenWidth() { return float(screenSizeTwips(primaryScreen()).width()); }
+float QtRuntime::screenWidth() { return float(impl_->areaTwips().width()); }
 
-float QtRuntime::screenHeight() { return float(screenSizeTwips(primaryScreen()).height()); }
+float QtRuntime::screenHeight() { return float(impl_->areaTwips().height()); }
 
 DateTime QtRuntime::currentTime() {
   const QDateTime now = QDateTime::currentDateTime();
@@ -234,7 +293,13 @@ ByteString QtRuntime::loadResourceBytes(int number, std::string_view typeName) {
 }
 
 std::int16_t QtRuntime::previousInstanceRunning() {
-  return impl_->lock.anotherCopyRuns() ? kTrue : kFalse;
+  const bool another = impl_->lock.anotherCopyRuns();
+  // A hack that ended here would be restarted by its daemon at once.
+  if (impl_->hack.hackMode()) {
+    impl_->silent = another;
+    return kFalse;
+  }
+  return another ? kTrue : kFalse;
 }
 
 std::string QtRuntime::commandLine() { return impl_->arguments; }
@@ -270,7 +335,7 @@ std::int32_t QtRuntime::getCursorPos(CursorPoint& point) {
 
 std::int32_t QtRuntime::sndPlaySound(const ByteString& image, unsigned flags) {
   // Only images in memory are played; there are no sound files to name.
-  if (!(flags & kSndMemory) || !image) return 0;
+  if (!(flags & kSndMemory) || !image || impl_->silent) return 0;
   if (!impl_->player) impl_->player = std::make_unique<SoundPlayer>();
   return impl_->player->play(image) ? 1 : 0;
 }

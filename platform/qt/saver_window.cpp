@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QWindow>
+#include <cmath>
 #include <string>
 
 #include "assets/asset_table.h"
@@ -54,7 +56,7 @@ SaverWindow::SaverWindow(PictureStore& pictures, SaverWindowEvents events)
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
   setCursor(invisiblePointer());
-  fitCanvasToScreen();
+  fitCanvas();
 }
 
 void SaverWindow::showOnPrimaryScreen() {
@@ -67,16 +69,61 @@ void SaverWindow::showOnPrimaryScreen() {
   raiseActivate();
 }
 
+void SaverWindow::showInHost(HostWindow& host) {
+  host_ = &host;
+  winId();
+  windowHandle()->setParent(host.asParent());
+  fitIntoHost();
+  // Neither full screen nor activated nor focused: the host's owner keeps
+  // the keyboard and the pointer.
+  show();
+  host.onResized([this] {
+    fitIntoHost();
+    raiseActivate();
+  });
+  raiseActivate();
+}
+
+// The host's size is in device pixels, the widget's in logical ones.
+void SaverWindow::fitIntoHost() {
+  const double ratio = windowHandle()->devicePixelRatio();
+  const QSize size = host_->deviceSize();
+  setGeometry(0, 0, int(std::ceil(size.width() / ratio)), int(std::ceil(size.height() / ratio)));
+}
+
+void SaverWindow::watchInputOf(QWidget& other) {
+  other.setMouseTracking(true);
+  other.installEventFilter(this);
+}
+
 void SaverWindow::raiseActivate() {
   activatedOnce_ = true;
   events_.activate();
 }
 
-void SaverWindow::fitCanvasToScreen() {
-  QScreen& screen = primaryScreen();
-  scale_ = TwipScale::of(screen);
-  if (isVisible() && geometry() != screen.geometry()) setGeometry(screen.geometry());
-  const QSize size = screenDeviceSize(screen);
+const QScreen& SaverWindow::dpiScreen() const {
+  if (host_ && windowHandle() && windowHandle()->screen()) return *windowHandle()->screen();
+  return primaryScreen();
+}
+
+QSizeF SaverWindow::areaTwips() const {
+  if (!host_) return screenSizeTwips(primaryScreen());
+  const double ratio = windowHandle()->devicePixelRatio();
+  return sizeTwips(QSizeF(host_->deviceSize()) / ratio, dpiScreen());
+}
+
+void SaverWindow::fitCanvas() {
+  QSize size;
+  if (host_) {
+    scale_ = TwipScale(dpiScreen().logicalDotsPerInchX(), dpiScreen().logicalDotsPerInchY(),
+                       windowHandle()->devicePixelRatio());
+    size = host_->deviceSize();
+  } else {
+    QScreen& screen = primaryScreen();
+    scale_ = TwipScale::of(screen);
+    if (isVisible() && geometry() != screen.geometry()) setGeometry(screen.geometry());
+    size = screenDeviceSize(screen);
+  }
   if (canvas_.size() == size) return;
   canvas_ = QImage(size, QImage::Format_RGB32);
   if (canvas_.isNull())
@@ -138,7 +185,7 @@ void SaverWindow::paintEvent(QPaintEvent* event) {
 bool SaverWindow::event(QEvent* event) {
   switch (event->type()) {
     case QEvent::WindowActivate:
-      if (!active_ && activatedOnce_) {
+      if (!host_ && !active_ && activatedOnce_) {
         active_ = true;
         raiseActivate();
       }
@@ -153,14 +200,27 @@ bool SaverWindow::event(QEvent* event) {
   return QWidget::event(event);
 }
 
+bool SaverWindow::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyPress:
+      keyPressEvent(static_cast<QKeyEvent*>(event));
+      return true;
+    case QEvent::MouseMove:
+      mouseMoveEvent(static_cast<QMouseEvent*>(event));
+      return true;
+    default:
+      return QWidget::eventFilter(watched, event);
+  }
+}
+
 void SaverWindow::keyPressEvent(QKeyEvent* event) {
   event->accept();
-  if (activatedOnce_) events_.keyDown();
+  if (activatedOnce_ && !host_) events_.keyDown();
 }
 
 void SaverWindow::mouseMoveEvent(QMouseEvent* event) {
   event->accept();
-  if (activatedOnce_) events_.mouseMove();
+  if (activatedOnce_ && !host_) events_.mouseMove();
 }
 
 // A click or the wheel is not a movement: they are taken and dropped here

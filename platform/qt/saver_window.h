@@ -1,21 +1,28 @@
-// The saver window Form1: a frameless full-screen window with a persistent
-// canvas and an invisible pointer.
+// The saver window Form1: a frameless window with a persistent canvas and
+// an invisible pointer, over the whole primary screen or inside a window
+// that a screen-saver daemon made for it.
 //
 // Contract:
-//  - Every drawing goes to the canvas, an image at the primary screen's
-//    device resolution that starts black; places and sizes are twips,
-//    turned into device pixels through the screen's logical DPI and device
-//    pixel ratio. The window repaints itself from the canvas, and only the
-//    rectangles drawn on since the last repaint are pushed to the screen.
+//  - Every drawing goes to the canvas, an image at the device resolution
+//    of what the window covers, that starts black; places and sizes are
+//    twips, turned into device pixels through the screen's logical DPI and
+//    device pixel ratio. The window repaints itself from the canvas, and
+//    only the rectangles drawn on since the last repaint are pushed to the
+//    screen.
 //  - showOnPrimaryScreen() places the window over the whole primary screen
 //    (the geometry is set first: without a window manager nothing else
 //    would size it), shows it and raises activate at once. After that,
 //    activate is raised at every later activation by the window system,
 //    that is after the window was deactivated; the activation that follows
 //    the first show itself belongs to that first activate.
-//  - mouseMove is raised for pointer motion only, and never before the
-//    first activate; presses, releases and the wheel raise nothing.
-//    Every key press raises keyDown.
+//  - showInHost() makes the window a child filling the host window, shows
+//    it without taking focus and raises activate at once, and again each
+//    time the host's size changes. Input belongs to the host's owner then:
+//    keyDown and mouseMove are never raised.
+//  - Otherwise mouseMove is raised for pointer motion only, and never
+//    before the first activate; presses, releases and the wheel raise
+//    nothing. Every key press raises keyDown. Input on a window whose
+//    events this one filters (see watchInputOf) counts as its own.
 #pragma once
 
 #include <QImage>
@@ -23,6 +30,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/qt/host_window.h"
 #include "platform/qt/picture_layers.h"
 #include "platform/qt/picture_store.h"
 #include "platform/qt/twip_scale.h"
@@ -41,6 +49,11 @@ class SaverWindow : public QWidget {
   SaverWindow(PictureStore& pictures, SaverWindowEvents events);
 
   void showOnPrimaryScreen();
+  void showInHost(HostWindow& host);
+
+  // Key presses and pointer motion on another window (one that covers
+  // another screen) end the saver as if they were this window's.
+  void watchInputOf(QWidget& other);
 
   // Without a size the picture is drawn at its natural size: one logical
   // pixel per picture pixel. Throws RuntimeError for a picture that cannot
@@ -50,13 +63,18 @@ class SaverWindow : public QWidget {
 
   const QImage& canvas() const { return canvas_; }
 
-  // Sizes the canvas for the primary screen as it is now; a new size
-  // starts again from black. Whoever handles activate calls it first, in
-  // the handler, so that a failure is reported as the handler's.
-  void fitCanvasToScreen();
+  // Sizes the canvas for the primary screen, or the host, as it is now; a
+  // new size starts again from black. Whoever handles activate calls it
+  // first, in the handler, so that a failure is reported as the handler's.
+  void fitCanvas();
+
+  // The size of what the window covers in twips, whole numbers: the
+  // primary screen, or the host.
+  QSizeF areaTwips() const;
 
  protected:
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -67,6 +85,8 @@ class SaverWindow : public QWidget {
 
  private:
   void raiseActivate();
+  void fitIntoHost();
+  const QScreen& dpiScreen() const;
 
   PictureStore& pictures_;
   SaverWindowEvents events_;
@@ -75,6 +95,7 @@ class SaverWindow : public QWidget {
   TwipScale scale_{96, 96, 1};
   bool activatedOnce_ = false;
   bool active_ = false;
+  HostWindow* host_ = nullptr;
 };
 
 }  // namespace velmora

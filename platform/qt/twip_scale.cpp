@@ -37,10 +37,11 @@ QSize TwipScale::naturalDeviceSize(QSize logicalPixels) const {
                roundToPixel(logicalPixels.height() * devicePixelRatio_));
 }
 
-QSizeF screenSizeTwips(const QScreen& screen) {
-  const QSize logical = screen.size();
-  return QSizeF(std::round(logical.width() * kTwipsPerInch / screen.logicalDotsPerInchX()),
-                std::round(logical.height() * kTwipsPerInch / screen.logicalDotsPerInchY()));
+QSizeF screenSizeTwips(const QScreen& screen) { return sizeTwips(QSizeF(screen.size()), screen); }
+
+QSizeF sizeTwips(QSizeF logicalPixels, const QScreen& screen) {
+  return QSizeF(std::round(logicalPixels.width() * kTwipsPerInch / screen.logicalDotsPerInchX()),
+                std::round(logicalPixels.height() * kTwipsPerInch / screen.logicalDotsPerInchY()));
 }
 
 QSize screenDeviceSize(const QScreen& screen) {

@@ -40,6 +40,9 @@ class TwipScale {
 // 1440 / logical DPI.
 QSizeF screenSizeTwips(const QScreen& screen);
 
+// The same for an area of that many logical pixels on the screen.
+QSizeF sizeTwips(QSizeF logicalPixels, const QScreen& screen);
+
 // The canvas that covers the screen at device resolution.
 QSize screenDeviceSize(const QScreen& screen);
 

@@ -1,0 +1,82 @@
+#include "platform/qt/hack_request.h"
+
+#include <charconv>
+
+namespace velmora {
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+bool isRootArgument(std::string_view a) { return a == "-root" || a == "--root"; }
+bool isWindowArgument(std::string_view a) { return a == "-window-id" || a == "--window-id"; }
+
+constexpr std::string_view kWindowAssignment = "--window-id=";
+
+HackRequest failed(std::string text) {
+  HackRequest request;
+  request.error = std::move(text);
+  return request;
+}
+
+std::string badId(std::string_view from, std::string_view value) {
+  return std::string(from) + " \"" + std::string(value) +
+         "\" is not a window id (a decimal or 0x hexadecimal number)";
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> parseWindowId(std::string_view text) {
+  int base = 10;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    text.remove_prefix(2);
+    base = 16;
+  }
+  if (text.empty() || text.front() == '+' || text.front() == '-') return std::nullopt;
+  std::uint32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+  if (error != std::errc() || end != text.data() + text.size() || value == 0) return std::nullopt;
+  return value;
+}
+
+HackRequest readHackRequest(const std::vector<std::string_view>& arguments,
+                            std::optional<std::string_view> xscreensaverWindow) {
+  bool root = false;
+  std::optional<std::uint32_t> named;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view a = arguments[i];
+    std::optional<std::string_view> value;
+    if (isRootArgument(a)) {
+      root = true;
+    } else if (isWindowArgument(a)) {
+      if (i + 1 == arguments.size()) return failed(std::string(a) + " needs a window id after it");
+      value = arguments[++i];
+    } else if (a.starts_with(kWindowAssignment)) {
+      value = a.substr(kWindowAssignment.size());
+    }
+    if (!value) continue;
+    named = parseWindowId(*value);
+    if (!named) return failed(badId("the argument", *value));
+  }
+
+  std::optional<std::uint32_t> fromEnvironment;
+  if (xscreensaverWindow && !trimmed(*xscreensaverWindow).empty()) {
+    fromEnvironment = parseWindowId(trimmed(*xscreensaverWindow));
+    if (!fromEnvironment) return failed(badId("XSCREENSAVER_WINDOW", *xscreensaverWindow));
+  }
+
+  HackRequest request;
+  if (named || fromEnvironment) {
+    request.target = HackRequest::Target::Window;
+    request.window = named ? *named : *fromEnvironment;
+  } else if (root) {
+    request.target = HackRequest::Target::Root;
+  }
+  return request;
+}
+
+}  // namespace velmora

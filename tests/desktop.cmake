@@ -1,0 +1,33 @@
+# The saver on the Linux desktop: inside a daemon's window (hack mode),
+# ended by signals, over every monitor, and installed from its package.
+add_executable(hack_request_test hack_request_test.cpp)
+target_link_libraries(hack_request_test PRIVATE velmora_qt GTest::gtest_main)
+gtest_discover_tests(hack_request_test PROPERTIES LABELS fast)
+
+# Stand-ins and checkers the real-server scripts use.
+add_executable(stand_in_host stand_in_host.cpp)
+target_link_libraries(stand_in_host PRIVATE PkgConfig::XCB)
+set_target_properties(stand_in_host PROPERTIES AUTOMOC OFF)
+add_executable(scene_places scene_places.cpp)
+target_link_libraries(scene_places PRIVATE velmora_scene velmora_virtual)
+set_target_properties(scene_places PROPERTIES AUTOMOC OFF)
+
+set(desktop_tools $<TARGET_FILE:velmora> $<TARGET_FILE:stand_in_host>
+    $<TARGET_FILE:scene_places> $<TARGET_FILE:marker_place_check>)
+
+add_test(NAME hack_real_host_window
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/hack_host_window.sh ${desktop_tools})
+add_test(NAME hack_real_bad_window_ids
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/hack_bad_window_ids.sh ${desktop_tools})
+add_test(NAME hack_real_scaled
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/hack_scaled.sh ${desktop_tools})
+set_tests_properties(hack_real_host_window hack_real_bad_window_ids hack_real_scaled
+  PROPERTIES TIMEOUT 120 LABELS real)
+
+# Under a real XScreenSaver daemon, run as a throwaway user the scripts
+# create and remove: they need root (CI's throwaway machine) and skip
+# without it.
+add_test(NAME xscreensaver_real_hack_throwaway_user
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/xscreensaver_hack.sh ${desktop_tools})
+set_tests_properties(xscreensaver_real_hack_throwaway_user PROPERTIES
+  TIMEOUT 120 LABELS real SKIP_RETURN_CODE 77)

@@ -1,0 +1,95 @@
+// Where the scene puts the hand markers in a window of a given size at a
+// given time: the saver's own layout and clock tick, run once on the
+// virtual runtime. The output is the argument list of marker_place_check.
+//
+// Usage: scene_places WIDTH HEIGHT HH:MM:SS [LEFT TOP]
+// WIDTH x HEIGHT pixels at 15 twips a pixel; LEFT, TOP move every place by
+// the window's own place on the screen. Prints "HOLDER X Y" for each
+// marker of the hour, minute and second hands, in screen pixels, that no
+// marker drawn after it overlaps: only those show whole in a screenshot.
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "assets/asset_table.h"
+
+#include "platform/virtual/virtual_runtime.h"
+#include "scene/form1.h"
+
+namespace {
+
+class SceneOnly : public velmora::Form1Events {
+ public:
+  explicit SceneOnly(velmora::Form1& form) : form_(form) {}
+  void Load() override {}
+  void Activate() override { form_.Activate(); }
+  void KeyDown() override {}
+  void MouseMove() override {}
+  void Timer1Timer() override { form_.Timer1Timer(); }
+  void Timer2Timer() override { form_.Timer2Timer(); }
+  void Timer3Timer() override { form_.Timer3Timer(); }
+
+ private:
+  velmora::Form1& form_;
+};
+
+int holderNumber(velmora::Holder holder) {
+  switch (holder) {
+    case velmora::Holder::Image1: return 1;
+    case velmora::Holder::Image2: return 2;
+    case velmora::Holder::Image3: return 3;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int hour = 0, minute = 0, second = 0;
+  if ((argc != 4 && argc != 6) || std::sscanf(argv[3], "%d:%d:%d", &hour, &minute, &second) != 3) {
+    std::fprintf(stderr, "usage: %s WIDTH HEIGHT HH:MM:SS [LEFT TOP]\n", argv[0]);
+    return 2;
+  }
+  const double left = argc == 6 ? std::atof(argv[4]) : 0;
+  const double top = argc == 6 ? std::atof(argv[5]) : 0;
+
+  velmora::VirtualRuntime runtime;
+  runtime.setScreenSizePixels(std::atoi(argv[1]), std::atoi(argv[2]));
+  runtime.setLocalTime({2026, 12, 22, hour, minute, second});
+  runtime.setSetting("4", "0");
+  velmora::Form1 form(runtime);
+  SceneOnly window(form);
+  runtime.run(velmora::ProgramDescription{&window, nullptr, velmora::Form1::timers()});
+  if (runtime.outcome() != "running") {
+    std::fprintf(stderr, "the scene did not run: %s\n", runtime.error().c_str());
+    return 1;
+  }
+  struct Marker {
+    int holder;
+    double x, y, width, height;
+    bool overlaps(const Marker& o) const {
+      return x < o.x + o.width && o.x < x + width && y < o.y + o.height && o.y < y + height;
+    }
+  };
+  // Activate runs one tick: each marker of the three hands is drawn once.
+  std::vector<Marker> markers;
+  for (const velmora::DrawRecord& d : runtime.draws()) {
+    const int holder = holderNumber(d.picture.holder);
+    if (!holder) continue;
+    const auto picture = velmora::assets::findPicture(d.picture.holder, d.picture.index);
+    markers.push_back({holder, d.x / 15.0 + left, d.y / 15.0 + top, double(picture->width),
+                       double(picture->height)});
+  }
+  if (markers.size() != 10) {
+    std::fprintf(stderr, "the tick drew %zu hand markers, not 10\n", markers.size());
+    return 1;
+  }
+  for (std::size_t i = 0; i < markers.size(); ++i) {
+    bool covered = false;
+    for (std::size_t later = i + 1; later < markers.size(); ++later)
+      covered = covered || markers[i].overlaps(markers[later]);
+    if (!covered) std::printf("%d %.4f %.4f ", markers[i].holder, markers[i].x, markers[i].y);
+  }
+  std::printf("\n");
+  return 0;
+}
