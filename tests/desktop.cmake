@@ -31,3 +31,7 @@ add_test(NAME xscreensaver_real_hack_throwaway_user
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/xscreensaver_hack.sh ${desktop_tools})
 set_tests_properties(xscreensaver_real_hack_throwaway_user PROPERTIES
   TIMEOUT 120 LABELS real SKIP_RETURN_CODE 77)
+
+add_test(NAME signals_real_end_cleanly
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/signals.sh ${desktop_tools})
+set_tests_properties(signals_real_end_cleanly PROPERTIES TIMEOUT 120 LABELS real)
