@@ -35,3 +35,7 @@ set_tests_properties(xscreensaver_real_hack_throwaway_user PROPERTIES
 add_test(NAME signals_real_end_cleanly
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/signals.sh ${desktop_tools})
 set_tests_properties(signals_real_end_cleanly PROPERTIES TIMEOUT 120 LABELS real)
+
+add_test(NAME monitors_real_standalone_covers
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/standalone_monitors.sh ${desktop_tools})
+set_tests_properties(monitors_real_standalone_covers PROPERTIES TIMEOUT 120 LABELS real)

@@ -26,6 +26,7 @@
 #include "platform/qt/options_dialog.h"
 #include "platform/qt/picture_store.h"
 #include "platform/qt/saver_window.h"
+#include "platform/qt/screen_covers.h"
 #include "platform/qt/settings_store.h"
 #include "platform/qt/twip_scale.h"
 #include "platform/sound/sound_player.h"
@@ -152,6 +153,7 @@ class QtRuntime::Impl {
   }
 
   void unloadForm1() {
+    covers.reset();
     timers.destroy();
     if (!form1) return;
     form1->hide();
@@ -213,6 +215,7 @@ class QtRuntime::Impl {
   InstanceLock lock;
   ProgramDescription program;
   std::unique_ptr<SaverWindow> form1;
+  std::unique_ptr<ScreenCovers> covers;
   FormTimers timers;
   OptionsDialog* dialog = nullptr;
   std::unique_ptr<SoundPlayer> player;
@@ -237,10 +240,13 @@ int QtRuntime::run(const ProgramDescription& program) {
   // the program is over.
   if (!impl_->form1) return 0;
   runHandler("showing Form1", [this] {
-    if (impl_->host)
+    if (impl_->host) {
       impl_->form1->showInHost(*impl_->host);
-    else
+    } else {
+      // Covered first, so that the saver window is the one activated.
+      impl_->covers = std::make_unique<ScreenCovers>(*impl_->form1);
       impl_->form1->showOnPrimaryScreen();
+    }
   });
   return QApplication::exec();
 }
