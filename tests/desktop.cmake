@@ -39,3 +39,7 @@ set_tests_properties(signals_real_end_cleanly PROPERTIES TIMEOUT 120 LABELS real
 add_test(NAME monitors_real_standalone_covers
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/standalone_monitors.sh ${desktop_tools})
 set_tests_properties(monitors_real_standalone_covers PROPERTIES TIMEOUT 120 LABELS real)
+add_test(NAME xscreensaver_real_monitors_throwaway_user
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/xscreensaver_monitors.sh ${desktop_tools})
+set_tests_properties(xscreensaver_real_monitors_throwaway_user PROPERTIES
+  TIMEOUT 180 LABELS real SKIP_RETURN_CODE 77)
