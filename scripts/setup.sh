@@ -9,7 +9,8 @@ build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev
   libmpg123-dev libmp3lame-dev libgtest-dev libbenchmark-dev libx11-dev
   libxcb1-dev fonts-dejavu-core)
 test_packages=(xvfb xauth pulseaudio pulseaudio-utils sox imagemagick xdotool
-  x11-utils x11-apps faketime libfaketime strace tzdata xscreensaver x11-xserver-utils)
+  x11-utils x11-apps faketime libfaketime strace tzdata xscreensaver x11-xserver-utils
+  dpkg-dev lintian desktop-file-utils libxml2-utils groff-base)
 
 wanted=("${build_packages[@]}")
 [[ "${1:-}" == "--tests" ]] && wanted+=("${test_packages[@]}")

@@ -43,3 +43,16 @@ add_test(NAME xscreensaver_real_monitors_throwaway_user
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/xscreensaver_monitors.sh ${desktop_tools})
 set_tests_properties(xscreensaver_real_monitors_throwaway_user PROPERTIES
   TIMEOUT 180 LABELS real SKIP_RETURN_CODE 77)
+
+add_test(NAME install_gnu_layout
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/install_layout.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(install_gnu_layout PROPERTIES TIMEOUT 60 LABELS fast)
+add_test(NAME package_real_deb_installs_system_wide
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/package_deb.sh ${CMAKE_BINARY_DIR}
+          $<TARGET_FILE:scene_places> $<TARGET_FILE:marker_place_check>)
+set_tests_properties(package_real_deb_installs_system_wide PROPERTIES
+  TIMEOUT 300 LABELS real SKIP_RETURN_CODE 77)
+# Both run the build folder's install script, which keeps its manifest in
+# the build folder.
+set_tests_properties(install_gnu_layout package_real_deb_installs_system_wide PROPERTIES
+  RESOURCE_LOCK velmora_build_install)

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# "cmake --install" into a folder of the test's own puts exactly the
+# desktop's files in the GNU folders: the program, its hack link (which
+# leads to the program), the hack's settings description, both menu
+# entries, the icons, the manual page, copyright and changelog; and each of
+# them is valid of its kind.
+# Usage: install_layout.sh BUILD_DIR
+set -uo pipefail
+BUILD=$1
+source "$(dirname "$0")/harness.sh"
+require_commands cmake desktop-file-validate xmllint groff
+
+prefix="$harness_work/prefix"
+cmake --install "$BUILD" --prefix "$prefix" >"$harness_work/install.log" 2>&1 ||
+  { cat "$harness_work/install.log"; die "cmake --install failed"; }
+
+expected="bin/velmora
+libexec/xscreensaver/velmora
+share/applications/screensavers/velmora.desktop
+share/applications/velmora.desktop
+share/doc/velmora/changelog.gz
+share/doc/velmora/copyright
+share/icons/hicolor/16x16/apps/velmora.png
+share/icons/hicolor/32x32/apps/velmora.png
+share/man/man6/velmora.6.gz
+share/xscreensaver/config/velmora.xml"
+installed=$(cd "$prefix" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort)
+[ "$installed" = "$expected" ] ||
+  fail "installed files differ from the layout: $(diff <(echo "$expected") <(echo "$installed"))"
+
+hack="$prefix/libexec/xscreensaver/velmora"
+[ -L "$hack" ] || fail "the hack is not a link"
+[ "$(realpath "$hack")" = "$(realpath "$prefix/bin/velmora")" ] || fail "the hack link leads elsewhere"
+
+for entry in "$prefix/share/applications/velmora.desktop" \
+             "$prefix/share/applications/screensavers/velmora.desktop"; do
+  # A hint that Screensaver is no main category is all Debian's own get.
+  desktop-file-validate "$entry" 2>&1 | grep -v 'hint: ' && fail "$(basename "$entry") is not valid"
+done
+grep -qx 'Name=Velmora settings' "$prefix/share/applications/velmora.desktop" ||
+  fail "the settings entry is not called \"Velmora settings\""
+
+xmllint --noout "$prefix/share/xscreensaver/config/velmora.xml" ||
+  fail "the hack's settings description is no well-formed XML"
+grep -q '<screensaver name="velmora"' "$prefix/share/xscreensaver/config/velmora.xml" ||
+  fail "the settings description does not name the hack velmora"
+
+for png in "$prefix"/share/icons/hicolor/*/apps/velmora.png; do
+  side=$(basename "$(dirname "$(dirname "$png")")")
+  [ "$(head -c 8 "$png" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] ||
+    fail "$side icon is no PNG"
+done
+
+warnings=$(zcat "$prefix/share/man/man6/velmora.6.gz" | groff -man -ww -z 2>&1)
+[ -z "$warnings" ] || fail "the manual page has faults: $warnings"
+zcat "$prefix/share/doc/velmora/changelog.gz" | head -n 1 | grep -q '^velmora (' ||
+  fail "the changelog does not begin with the package's entry"
+finish "the desktop's files in their GNU folders"
