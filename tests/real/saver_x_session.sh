@@ -58,3 +58,18 @@ wait_for_saver_window() {
 screenshot() {
   xwd -root -silent >"$1"
 }
+
+# pointer_pixels FOLDER: how many pixels of the 48 x 48 square around the
+# pointer differ between the screen as the X server holds it in FOLDER
+# (start_x_server's second argument) and a screenshot, which leaves the
+# pointer out: 0 when no pointer shows.
+pointer_pixels() {
+  local x y
+  eval "$(xdotool getmouselocation --shell | grep -E '^(X|Y)=')"
+  x=$((X - 24)) y=$((Y - 24))
+  sleep 0.3
+  imagemagick convert "xwd:$1/Xvfb_screen0" -crop "48x48+$x+$y" +repage "$harness_work/held.png"
+  import -window root -crop "48x48+$x+$y" +repage "$harness_work/shot.png"
+  imagemagick compare -metric AE "$harness_work/held.png" "$harness_work/shot.png" null: 2>&1 |
+    cut -d' ' -f1 || true
+}

@@ -14,20 +14,6 @@ require_commands xwininfo import
 # The server also keeps its screen in a file, with the pointer drawn in.
 start_x_server 1024x768 "$harness_work/fb"
 
-# How many pixels of the 48 x 48 square around the pointer differ between
-# the screen as the X server holds it and a screenshot, which leaves the
-# pointer out: 0 when no pointer shows.
-pointer_pixels() {
-  local x y
-  eval "$(xdotool getmouselocation --shell | grep -E '^(X|Y)=')"
-  x=$((X - 24)) y=$((Y - 24))
-  sleep 0.3
-  imagemagick convert "xwd:$harness_work/fb/Xvfb_screen0" -crop "48x48+$x+$y" +repage "$harness_work/held.png"
-  import -window root -crop "48x48+$x+$y" +repage "$harness_work/shot.png"
-  imagemagick compare -metric AE "$harness_work/held.png" "$harness_work/shot.png" null: 2>&1 |
-    cut -d' ' -f1 || true
-}
-
 xdotool mousemove 300 200
 
 # First make sure a visible pointer would be seen at all.
@@ -35,7 +21,7 @@ start_tracked visible "$VISIBLE_POINTER"
 visible=$tracked_pid
 sleep 1.5
 xdotool mousemove 301 200
-shown=$(pointer_pixels)
+shown=$(pointer_pixels "$harness_work/fb")
 stop_processes "$visible"
 [[ "$shown" -gt 0 ]] || die "a visible pointer does not show in the held screen: cannot check"
 
@@ -53,7 +39,7 @@ grep -q 'Height: 768$' <<<"$geometry" || die "window not 768 high: $geometry"
 sleep 2
 process_alive "$first" || die "the saver ended by itself when it appeared under the pointer"
 [[ "$(maps_seen)" == 1 ]] || die "the saver mapped $(maps_seen) windows, not one"
-shown=$(pointer_pixels)
+shown=$(pointer_pixels "$harness_work/fb")
 [[ "$shown" == 0 ]] || die "$shown pixels of a pointer show over the saver"
 
 for argument in "/s" "/c" "" "/p"; do
