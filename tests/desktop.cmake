@@ -15,34 +15,26 @@ set_target_properties(scene_places PROPERTIES AUTOMOC OFF)
 set(desktop_tools $<TARGET_FILE:velmora> $<TARGET_FILE:stand_in_host>
     $<TARGET_FILE:scene_places> $<TARGET_FILE:marker_place_check>)
 
-add_test(NAME hack_real_host_window
-  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/hack_host_window.sh ${desktop_tools})
-add_test(NAME hack_real_bad_window_ids
-  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/hack_bad_window_ids.sh ${desktop_tools})
-add_test(NAME hack_real_scaled
-  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/hack_scaled.sh ${desktop_tools})
-set_tests_properties(hack_real_host_window hack_real_bad_window_ids hack_real_scaled
-  PROPERTIES TIMEOUT 120 LABELS real)
-
-# Under a real XScreenSaver daemon, run as a throwaway user the scripts
-# create and remove: they need root (CI's throwaway machine) and skip
-# without it.
-add_test(NAME xscreensaver_real_hack_throwaway_user
-  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/xscreensaver_hack.sh ${desktop_tools})
-set_tests_properties(xscreensaver_real_hack_throwaway_user PROPERTIES
-  TIMEOUT 120 LABELS real SKIP_RETURN_CODE 77)
-
-add_test(NAME signals_real_end_cleanly
-  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/signals.sh ${desktop_tools})
-set_tests_properties(signals_real_end_cleanly PROPERTIES TIMEOUT 120 LABELS real)
-
-add_test(NAME monitors_real_standalone_covers
-  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/standalone_monitors.sh ${desktop_tools})
-set_tests_properties(monitors_real_standalone_covers PROPERTIES TIMEOUT 120 LABELS real)
-add_test(NAME xscreensaver_real_monitors_throwaway_user
-  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/xscreensaver_monitors.sh ${desktop_tools})
-set_tests_properties(xscreensaver_real_monitors_throwaway_user PROPERTIES
-  TIMEOUT 180 LABELS real SKIP_RETURN_CODE 77)
+# name | script in real/ | timeout in seconds. The xscreensaver_ ones run a
+# real XScreenSaver daemon as a throwaway user the script creates and
+# removes: they need root (CI's throwaway machine) and skip without it.
+set(desktop_real_tests
+  "hack_real_host_window|hack_host_window.sh|120"
+  "hack_real_bad_window_ids|hack_bad_window_ids.sh|120"
+  "hack_real_scaled|hack_scaled.sh|120"
+  "signals_real_end_cleanly|signals.sh|120"
+  "monitors_real_standalone_covers|standalone_monitors.sh|120"
+  "xscreensaver_real_hack_throwaway_user|xscreensaver_hack.sh|120"
+  "xscreensaver_real_monitors_throwaway_user|xscreensaver_monitors.sh|180"
+)
+foreach(row IN LISTS desktop_real_tests)
+  string(REPLACE "|" ";" fields "${row}")
+  list(GET fields 0 name)
+  list(GET fields 1 script)
+  list(GET fields 2 timeout)
+  add_test(NAME ${name} COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/${script} ${desktop_tools})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout} LABELS real SKIP_RETURN_CODE 77)
+endforeach()
 
 add_test(NAME install_gnu_layout
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/install_layout.sh ${CMAKE_BINARY_DIR})

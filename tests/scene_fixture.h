@@ -1,6 +1,5 @@
 // The saver window's scene running on the virtual runtime, with no
-// start-up or leaving behind it: Load does nothing, key and mouse events
-// are ignored, the other events go to Form1.
+// start-up or leaving behind it (SceneWindow).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,23 +10,9 @@
 
 #include "platform/virtual/virtual_runtime.h"
 #include "scene/form1.h"
+#include "scene_window.h"
 
 namespace velmora::testing {
-
-class SceneWindow : public Form1Events {
- public:
-  explicit SceneWindow(Form1& form) : form_(form) {}
-  void Load() override {}
-  void Activate() override { form_.Activate(); }
-  void KeyDown() override {}
-  void MouseMove() override {}
-  void Timer1Timer() override { form_.Timer1Timer(); }
-  void Timer2Timer() override { form_.Timer2Timer(); }
-  void Timer3Timer() override { form_.Timer3Timer(); }
-
- private:
-  Form1& form_;
-};
 
 class SceneTest : public ::testing::Test {
  protected:

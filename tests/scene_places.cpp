@@ -12,26 +12,11 @@
 #include <vector>
 
 #include "assets/asset_table.h"
-
 #include "platform/virtual/virtual_runtime.h"
 #include "scene/form1.h"
+#include "scene_window.h"
 
 namespace {
-
-class SceneOnly : public velmora::Form1Events {
- public:
-  explicit SceneOnly(velmora::Form1& form) : form_(form) {}
-  void Load() override {}
-  void Activate() override { form_.Activate(); }
-  void KeyDown() override {}
-  void MouseMove() override {}
-  void Timer1Timer() override { form_.Timer1Timer(); }
-  void Timer2Timer() override { form_.Timer2Timer(); }
-  void Timer3Timer() override { form_.Timer3Timer(); }
-
- private:
-  velmora::Form1& form_;
-};
 
 int holderNumber(velmora::Holder holder) {
   switch (holder) {
@@ -58,7 +43,7 @@ int main(int argc, char** argv) {
   runtime.setLocalTime({2026, 12, 22, hour, minute, second});
   runtime.setSetting("4", "0");
   velmora::Form1 form(runtime);
-  SceneOnly window(form);
+  velmora::testing::SceneWindow window(form);
   runtime.run(velmora::ProgramDescription{&window, nullptr, velmora::Form1::timers()});
   if (runtime.outcome() != "running") {
     std::fprintf(stderr, "the scene did not run: %s\n", runtime.error().c_str());
