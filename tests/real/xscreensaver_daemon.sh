@@ -60,17 +60,22 @@ show_on_failure "$xss_log"
 as_xss_user() {
   runuser -u "$xss_user" -- env -i HOME="$xss_home" USER="$xss_user" LOGNAME="$xss_user" \
     PATH=/usr/bin:/bin DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$xss_runtime" \
-    PULSE_SERVER="unix:$xss_runtime/pulse/native" "$@"
+    PULSE_SERVER="unix:$xss_runtime/pulse/native" PULSE_CLIENTCONFIG="$xss_runtime/pulse-client.conf" \
+    "$@"
 }
 
 # xss_sound_server: a sound server of the user's with one null sink,
 # test_sink, its default; the hacks reach it through the daemon's
-# environment.
+# environment. As with harness.sh's server, audio goes over the socket,
+# never through shared memory that other servers on the machine share.
 xss_sound_server() {
   local log="$xss_runtime/pulse.log"
   require_commands pulseaudio pactl
+  printf '%s\n' "autospawn = no" "enable-shm = no" "enable-memfd = no" \
+    >"$xss_runtime/pulse-client.conf"
+  chmod 644 "$xss_runtime/pulse-client.conf"
   as_xss_user pulseaudio -D --system=false --exit-idle-time=-1 --disallow-exit -n \
-    --disable-shm=yes \
+    --disable-shm=yes --enable-memfd=no \
     --load="module-null-sink sink_name=test_sink rate=44100 channels=2" \
     --load=module-native-protocol-unix --log-target="file:$log" ||
     die "the user's sound server did not start"
