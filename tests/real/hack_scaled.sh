@@ -19,7 +19,7 @@ start_host 1280 720 100 50
 # at that scale factor; the screenshot is kept as shot-FACTOR.png.
 scene_at() {
   start_saver_at "2026-12-22 10:35:20" "hack-$1" --window-id "$host_id"
-  local hack=$saver box= previous=
+  local hack=$saver box='' previous=''
   for _ in $(seq 40); do
     sleep 0.25
     process_alive "$hack" || die "the hack at scale $1 ended"
