@@ -47,5 +47,5 @@ markers_in_place() {
 # gives it: "WxH+X+Y" relative to the rectangle.
 scene_box() {
   imagemagick convert "$harness_work/shot.png" -crop "$3x$4+$1+$2" +repage -fuzz 2% -trim \
-    -format '%wx%h%O' info: | sed 's/+\([0-9-]*\)+\([0-9-]*\)$/+\1+\2/'
+    -format '%wx%h%O' info:
 }
