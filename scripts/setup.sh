@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Velmora needs that are missing, then
 # configures and builds it in build/.  Usage: scripts/setup.sh [--tests]
-# Without --tests only the program itself is built.
+# Without --tests only the program itself is built, and only the packages
+# it needs are installed (its runtime's: Qt 6 and libmpg123); --tests adds
+# the test, tool and bench packages and builds everything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev
-  libmpg123-dev libmp3lame-dev libgtest-dev libbenchmark-dev libx11-dev
-  libxcb1-dev fonts-dejavu-core)
-test_packages=(xvfb xauth pulseaudio pulseaudio-utils sox imagemagick xdotool
+program_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev
+  libmpg123-dev libxcb1-dev fonts-dejavu-core)
+# The tests, the asset tool (LAME) and the benches, and the real servers and
+# tools the tests run the program against.
+test_packages=(libgtest-dev libbenchmark-dev libmp3lame-dev libx11-dev
+  xvfb xauth pulseaudio pulseaudio-utils sox imagemagick xdotool
   x11-utils x11-apps faketime libfaketime strace tzdata xscreensaver x11-xserver-utils
   dpkg-dev lintian desktop-file-utils libxml2-utils groff-base)
 
-wanted=("${build_packages[@]}")
+wanted=("${program_packages[@]}")
 [[ "${1:-}" == "--tests" ]] && wanted+=("${test_packages[@]}")
 
 missing=()
@@ -30,9 +34,11 @@ if ((${#missing[@]})); then
   "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 if [[ "${1:-}" == "--tests" ]]; then
-  cmake --build build
+  extras=ON
 else
-  cmake --build build --target velmora
+  extras=OFF
 fi
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_RUNTIME=qt \
+  -DVELMORA_BUILD_TESTS=$extras -DVELMORA_BUILD_TOOLS=$extras -DVELMORA_BUILD_BENCH=$extras >/dev/null
+cmake --build build

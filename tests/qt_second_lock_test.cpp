@@ -1,6 +1,6 @@
 // The schedule of the clock tick: due just after each second boundary of
 // the wall clock, one tick per second, following a clock that is set.
-#include "platform/qt/second_lock.h"
+#include "platform/second_lock.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/errors.h"
-#include "platform/qt/second_lock.h"
+#include "platform/second_lock.h"
 
 namespace velmora {
 

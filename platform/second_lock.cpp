@@ -1,4 +1,4 @@
-#include "platform/qt/second_lock.h"
+#include "platform/second_lock.h"
 
 namespace velmora {
 namespace {
