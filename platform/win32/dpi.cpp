@@ -1,0 +1,25 @@
+#include "platform/win32/dpi.h"
+
+#include <cmath>
+
+namespace velmora::win32 {
+
+int dpiOf(HWND window) {
+  using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+  static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFunction>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForWindow")));
+  if (window && getDpiForWindow) {
+    const UINT dpi = getDpiForWindow(window);
+    if (dpi > 0) return int(dpi);
+  }
+  HDC screen = GetDC(nullptr);
+  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 96;
+  if (screen) ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : 96;
+}
+
+int twipsToPixels(double twips, int dpi) {
+  return static_cast<int>(std::floor(twips * dpi / 1440.0 + 0.5));
+}
+
+}  // namespace velmora::win32

@@ -1,0 +1,34 @@
+// The options dialog Form2 on Win32: the DIALOGEX template IDD_OPTIONS of
+// velmora.rc, shown modally. When it opens, every control is set to its
+// exact place of Part 3.2 (twips, at the dialog's DPI), the client area to
+// 4470 x 1530 twips, the window centred on the primary monitor's work area
+// and given the program icon; then load runs (Form2's Load), before the
+// dialog shows.
+//
+// Ok (IDOK: a click, or Enter unless a push button other than Ok has the
+// focus), Cancel (IDCANCEL: a click, or Esc wherever the focus is) and
+// Author raise their events. Closing the dialog by other means (WM_CLOSE,
+// as the system sends) ends it without any event.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+
+namespace velmora::win32 {
+
+struct OptionsDialogEvents {
+  std::function<void()> load;
+  std::function<void()> ok;
+  std::function<void()> cancel;
+  std::function<void()> author;
+};
+
+// Shows the dialog and returns when it has closed. While it is open,
+// *open is its window.
+void runOptionsDialog(HICON icon, const OptionsDialogEvents& events, HWND* open);
+
+// The control of check box 1 to 5.
+int checkBoxId(int checkBox);
+
+}  // namespace velmora::win32

@@ -1,0 +1,561 @@
+#include "platform/win32/win32_runtime.h"
+
+#include <windows.h>
+#include <mmsystem.h>
+#include <objbase.h>
+// mmsystem.h names the ANSI function through a macro, which would rename
+// the runtime's own sndPlaySound.
+#undef sndPlaySound
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <random>
+#include <string>
+
+#include "assets/asset_table.h"
+#include "platform/errors.h"
+#include "platform/second_lock.h"
+#include "platform/win32/canvas.h"
+#include "platform/win32/dispatch.h"
+#include "platform/win32/dpi.h"
+#include "platform/win32/options_dialog.h"
+#include "platform/win32/picture_decoder.h"
+#include "platform/win32/registry_settings.h"
+#include "platform/win32/resource_ids.h"
+#include "platform/win32/resources.h"
+
+namespace velmora {
+namespace {
+
+using win32::runHandler;
+
+constexpr char kWindowClass[] = "VelmoraSaverWindow";
+constexpr char kInstanceMutex[] = "Local\\Velmora.SingleInstance";
+// Posted when the window is activated again after it was deactivated.
+constexpr UINT kActivateAgain = WM_APP + 1;
+
+std::int64_t wallClockMs() {
+  FILETIME now;
+  GetSystemTimePreciseAsFileTime(&now);
+  const std::uint64_t ticks = (std::uint64_t(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+  // 100 ns ticks since 1601 to milliseconds since 1970.
+  return std::int64_t(ticks / 10000) - 11644473600000LL;
+}
+
+std::uint64_t timerSeed() {
+  LARGE_INTEGER counter;
+  QueryPerformanceCounter(&counter);
+  return std::uint64_t(counter.QuadPart);
+}
+
+RECT primaryMonitor() {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoA(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &info))
+    return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  return info.rcMonitor;
+}
+
+const char* timerEventName(TimerId id) {
+  switch (id) {
+    case TimerId::Timer1: return "Form1 Timer1 Timer";
+    case TimerId::Timer2: return "Form1 Timer2 Timer";
+    case TimerId::Timer3: return "Form1 Timer3 Timer";
+  }
+  return "a timer";
+}
+
+UINT_PTR timerNumber(TimerId id) { return UINT_PTR(id) + 1; }
+
+std::string pictureName(const Picture& picture) {
+  static const char* const names[] = {"Imag", "Image1", "Image2", "Image3",
+                                      "Image4", "Image5", "Image7"};
+  std::string name = names[int(picture.holder)];
+  if (picture.holder == Holder::Image4 || picture.holder == Holder::Image5)
+    name += "(" + std::to_string(picture.index) + ")";
+  return name;
+}
+
+// The invisible pointer from the pointer picture's icon file: its first
+// image as a cursor with its hot spot at the corner.
+HCURSOR pointerCursor() {
+  const auto file = win32::resourceBytes(RT_RCDATA, IDR_POINTER);
+  if (file.size() < 22) return nullptr;
+  const std::uint32_t size = file[14] | (file[15] << 8) | (file[16] << 16) | (std::uint32_t(file[17]) << 24);
+  const std::uint32_t offset = file[18] | (file[19] << 8) | (file[20] << 16) | (std::uint32_t(file[21]) << 24);
+  if (offset + std::uint64_t(size) > file.size()) return nullptr;
+  std::string image(4, '\0');  // hot spot 0, 0
+  image.append(reinterpret_cast<const char*>(file.data() + offset), size);
+  return HCURSOR(CreateIconFromResourceEx(reinterpret_cast<BYTE*>(image.data()), DWORD(image.size()),
+                                          FALSE, 0x00030000, file[6], file[7], LR_DEFAULTCOLOR));
+}
+
+}  // namespace
+
+std::string argumentStringOf(const char* s) {
+  if (!s) return {};
+  if (*s == '"') {
+    ++s;
+    while (*s && *s != '"') ++s;
+    if (*s) ++s;
+  } else {
+    while (*s && *s != ' ' && *s != '\t') ++s;
+  }
+  while (*s == ' ' || *s == '\t') ++s;
+  return s;
+}
+
+class Win32Runtime::Impl {
+ public:
+  struct Timer {
+    TimerId id;
+    int intervalMs;
+    bool lockedToSecond;
+    bool enabled = false;
+    std::int64_t dueMs = 0;
+  };
+
+  Impl() : arguments(argumentStringOf(GetCommandLineA())), random(timerSeed()) {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    instance = GetModuleHandleA(nullptr);
+    icon = HICON(LoadImageA(instance, MAKEINTRESOURCEA(IDI_PROGRAM), IMAGE_ICON, 0, 0,
+                            LR_DEFAULTSIZE));
+    smallIcon = HICON(LoadImageA(instance, MAKEINTRESOURCEA(IDI_PROGRAM), IMAGE_ICON,
+                                 GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    pointer = pointerCursor();
+  }
+
+  // --- Form1 ---------------------------------------------------------------
+
+  void loadForm1() {
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = &Impl::windowProcedure;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = icon;
+    windowClass.hIconSm = smallIcon;
+    windowClass.hCursor = pointer;
+    windowClass.lpszClassName = kWindowClass;
+    if (!classRegistered) {
+      if (!RegisterClassExA(&windowClass)) throw RuntimeError("cannot register the saver window");
+      classRegistered = true;
+    }
+    const RECT screen = primaryMonitor();
+    window = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kWindowClass, "Form1", WS_POPUP,
+                             screen.left, screen.top, screen.right - screen.left,
+                             screen.bottom - screen.top, nullptr, nullptr, instance, this);
+    if (!window) throw RuntimeError("cannot make the saver window");
+    timers.clear();
+    for (const TimerDescription& description : program.form1Timers) {
+      timers[description.id] =
+          Timer{description.id, description.intervalMs, description.lockedToSecond};
+      if (description.enabledAtCreation) start(timers[description.id]);
+    }
+  }
+
+  void unloadForm1() {
+    if (!window) return;
+    for (auto& [id, timer] : timers)
+      if (timer.enabled) KillTimer(window, timerNumber(id));
+    timers.clear();
+    HWND closing = window;
+    window = nullptr;
+    DestroyWindow(closing);
+  }
+
+  void showForm1() {
+    const RECT screen = primaryMonitor();
+    SetWindowPos(window, HWND_TOPMOST, screen.left, screen.top, screen.right - screen.left,
+                 screen.bottom - screen.top, SWP_SHOWWINDOW);
+    SetForegroundWindow(window);
+    SetFocus(window);
+    SetCursor(pointer);
+    UpdateWindow(window);
+  }
+
+  HWND loadedForm1(const char* doing) const {
+    if (!window) throw RuntimeError(std::string("cannot ") + doing + ": Form1 is not loaded");
+    return window;
+  }
+
+  // Raises an event of Form1, only while Form1 is loaded.
+  void raise(const char* event, void (Form1Events::*handler)()) {
+    if (!window) return;
+    runHandler(event, [this, handler] { (program.form1->*handler)(); });
+  }
+
+  // The canvas follows the screen at every activation, inside the handler,
+  // so a canvas that cannot be made is Activate's error.
+  void activate() {
+    if (!window) return;
+    runHandler("Form1 Activate", [this] {
+      const RECT screen = primaryMonitor();
+      const bool fresh = canvas.empty() || canvas.width() != screen.right - screen.left ||
+                         canvas.height() != screen.bottom - screen.top;
+      canvas.fit(screen.right - screen.left, screen.bottom - screen.top,
+                 GetSysColor(COLOR_WINDOWFRAME));
+      if (fresh) InvalidateRect(window, nullptr, FALSE);
+      program.form1->Activate();
+    });
+    activatedOnce = true;
+  }
+
+  // --- Timers --------------------------------------------------------------
+
+  Timer& findTimer(TimerId id) {
+    auto found = timers.find(id);
+    if (found == timers.end()) throw RuntimeError("Form1 has no such timer");
+    return found->second;
+  }
+
+  void arm(Timer& timer, std::int64_t delayMs) {
+    const UINT delay = UINT(std::clamp<std::int64_t>(delayMs, USER_TIMER_MINIMUM, 0x7fffffff));
+    if (!SetTimer(window, timerNumber(timer.id), delay, nullptr))
+      throw RuntimeError("cannot start a timer");
+  }
+
+  void start(Timer& timer) {
+    timer.enabled = true;
+    if (timer.lockedToSecond) {
+      const std::int64_t now = wallClockMs();
+      timer.dueMs = SecondLock::nextDue(now);
+      arm(timer, timer.dueMs - now);
+    } else {
+      arm(timer, timer.intervalMs);
+    }
+  }
+
+  void setEnabled(TimerId id, bool enabled) {
+    Timer& timer = findTimer(id);
+    if (enabled == timer.enabled) return;  // a running timer keeps its schedule
+    if (enabled) {
+      start(timer);
+    } else {
+      timer.enabled = false;
+      KillTimer(window, timerNumber(id));
+    }
+  }
+
+  void timerMessage(UINT_PTR number) {
+    for (auto& [id, timer] : timers) {
+      if (timerNumber(id) != number) continue;
+      if (!timer.enabled) {
+        KillTimer(window, number);
+        return;
+      }
+      const TimerId fired = id;
+      if (timer.lockedToSecond) {
+        const std::int64_t now = wallClockMs();
+        const SecondLock::Step step = SecondLock::fired(now, timer.dueMs);
+        timer.dueMs = step.dueMs;
+        runHandler("arming Timer1", [&] { arm(timer, step.dueMs - now); });
+        if (!step.tick) return;
+      }
+      switch (fired) {
+        case TimerId::Timer1: return raise(timerEventName(fired), &Form1Events::Timer1Timer);
+        case TimerId::Timer2: return raise(timerEventName(fired), &Form1Events::Timer2Timer);
+        case TimerId::Timer3: return raise(timerEventName(fired), &Form1Events::Timer3Timer);
+      }
+      return;
+    }
+  }
+
+  // --- The window procedure -------------------------------------------------
+
+  static LRESULT CALLBACK windowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+      const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+      SetWindowLongPtrA(hwnd, GWLP_USERDATA, LONG_PTR(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<Impl*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (!self || hwnd != self->window) return DefWindowProcA(hwnd, message, wParam, lParam);
+    return self->handle(hwnd, message, wParam, lParam);
+  }
+
+  LRESULT handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+      case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(hwnd, &paint);
+        // The DC is clipped to the invalidated region: only that is copied.
+        if (!canvas.empty()) {
+          const RECT& r = paint.rcPaint;
+          BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, canvas.dc(), r.left,
+                 r.top, SRCCOPY);
+        }
+        EndPaint(hwnd, &paint);
+        return 0;
+      }
+      case WM_ERASEBKGND:
+        return 1;
+      case WM_SETCURSOR:
+        if (LOWORD(lParam) == HTCLIENT) {
+          SetCursor(pointer);
+          return TRUE;
+        }
+        break;
+      case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) {
+          active = false;
+        } else {
+          if (!active && activatedOnce) PostMessageA(hwnd, kActivateAgain, 0, 0);
+          active = true;
+        }
+        return 0;
+      case kActivateAgain:
+        activate();
+        return 0;
+      case WM_KEYDOWN:
+      case WM_SYSKEYDOWN:
+        raise("Form1 KeyDown", &Form1Events::KeyDown);
+        return 0;
+      case WM_MOUSEMOVE:
+        if (activatedOnce) raise("Form1 MouseMove", &Form1Events::MouseMove);
+        return 0;
+      case WM_TIMER:
+        timerMessage(wParam);
+        return 0;
+      case WM_SYSCOMMAND:
+        // The saver is running already: no other saver, no window menu.
+        if ((wParam & 0xfff0) == SC_SCREENSAVE || (wParam & 0xfff0) == SC_KEYMENU) return 0;
+        break;
+      case WM_CLOSE:
+        // Closed by the system: with no window left the program ends.
+        unloadForm1();
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+  }
+
+  // --- Pictures and sounds ----------------------------------------------------
+
+  const win32::PictureBitmap& bitmapOf(const Picture& picture) {
+    const int id = win32::pictureResourceId(picture.holder, picture.index);
+    if (auto found = pictures.find(id); found != pictures.end()) return *found->second;
+    const auto bytes = win32::resourceBytes(RT_RCDATA, id);
+    if (bytes.empty())
+      throw RuntimeError("no picture " + pictureName(picture) + " among the resources");
+    auto made = std::make_unique<win32::PictureBitmap>(win32::decodePicture(bytes));
+    return *pictures.emplace(id, std::move(made)).first->second;
+  }
+
+  void draw(const Picture& picture, double x, double y, const double* width,
+            const double* height) {
+    HWND hwnd = loadedForm1("draw");
+    if (canvas.empty()) throw RuntimeError("cannot draw before Form1 is activated");
+    const win32::PictureBitmap& bitmap = bitmapOf(picture);
+    const int dpi = win32::dpiOf(hwnd);
+    const double limit = 1e7;
+    if (std::abs(x) > limit || std::abs(y) > limit || (width && std::abs(*width) > limit) ||
+        (height && std::abs(*height) > limit))
+      throw RuntimeError("cannot draw " + pictureName(picture) + " so far off the screen");
+    const int left = win32::twipsToPixels(x, dpi);
+    const int top = win32::twipsToPixels(y, dpi);
+    const int w = width ? win32::twipsToPixels(*width, dpi)
+                        : int(std::floor(bitmap.width() * dpi / 96.0 + 0.5));
+    const int h = height ? win32::twipsToPixels(*height, dpi)
+                         : int(std::floor(bitmap.height() * dpi / 96.0 + 0.5));
+    if (w > 65535 || h > 65535)
+      throw RuntimeError("cannot draw " + pictureName(picture) + " larger than any screen");
+    const RECT changed = canvas.draw(bitmap, left, top, w, h);
+    if (!IsRectEmpty(&changed)) InvalidateRect(hwnd, &changed, FALSE);
+  }
+
+  ByteString resource(int number, std::string_view typeName) {
+    if (auto cached = resources.find({number, std::string(typeName)}); cached != resources.end())
+      return cached->second;
+    const auto bytes = win32::customResourceBytes(typeName, number);
+    if (bytes.empty())
+      throw RuntimeError("no resource " + std::to_string(number) + " of type \"" +
+                         std::string(typeName) + "\"");
+    auto image = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
+    resources[{number, std::string(typeName)}] = image;
+    return image;
+  }
+
+  HWND openDialog() const {
+    if (!dialog) throw RuntimeError("the options dialog Form2 is not open");
+    return dialog;
+  }
+
+  std::string arguments;
+  HINSTANCE instance = nullptr;
+  HICON icon = nullptr;
+  HICON smallIcon = nullptr;
+  HCURSOR pointer = nullptr;
+  bool classRegistered = false;
+  ProgramDescription program;
+  HWND window = nullptr;
+  HWND dialog = nullptr;
+  bool activatedOnce = false;
+  bool active = false;
+  std::map<TimerId, Timer> timers;
+  win32::Canvas canvas;
+  std::map<int, std::unique_ptr<win32::PictureBitmap>> pictures;
+  std::map<std::pair<int, std::string>, ByteString> resources;
+  ByteString playing;
+  HANDLE instanceMutex = nullptr;
+  bool instanceChecked = false;
+  bool anotherCopy = false;
+  std::mt19937 random;
+};
+
+Win32Runtime::Win32Runtime() : impl_(std::make_unique<Impl>()) {}
+
+Win32Runtime::~Win32Runtime() = default;
+
+int Win32Runtime::run(const ProgramDescription& program) {
+  impl_->program = program;
+  runHandler("loading Form1", [this] { impl_->loadForm1(); });
+  runHandler("Form1 Load", [this] { impl_->program.form1->Load(); });
+  // Unloaded in its own Load, Form1 is never shown; with no window left the
+  // program is over.
+  if (!impl_->window) return 0;
+  impl_->showForm1();
+  impl_->activate();
+  MSG message;
+  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+  return int(message.wParam);
+}
+
+Picture Win32Runtime::picture(Holder holder, std::int16_t index) {
+  const Picture wanted{holder, index};
+  if (!assets::findPicture(holder, index)) throw RuntimeError("no picture " + pictureName(wanted));
+  return wanted;
+}
+
+void Win32Runtime::drawPicture(const Picture& picture, float x, float y) {
+  impl_->draw(picture, x, y, nullptr, nullptr);
+}
+
+void Win32Runtime::drawPicture(const Picture& picture, float x, float y, float width,
+                               float height) {
+  const double w = width;
+  const double h = height;
+  impl_->draw(picture, x, y, &w, &h);
+}
+
+float Win32Runtime::screenWidth() {
+  const RECT screen = primaryMonitor();
+  return float(std::round((screen.right - screen.left) * 1440.0 / win32::dpiOf(impl_->window)));
+}
+
+float Win32Runtime::screenHeight() {
+  const RECT screen = primaryMonitor();
+  return float(std::round((screen.bottom - screen.top) * 1440.0 / win32::dpiOf(impl_->window)));
+}
+
+DateTime Win32Runtime::currentTime() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  return DateTime{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+}
+
+void Win32Runtime::reseedRandom() { impl_->random.seed(std::mt19937::result_type(timerSeed())); }
+
+float Win32Runtime::nextRandom() {
+  // The top 24 bits give every float of [0, 1) spaced 2^-24 apart.
+  return float(impl_->random() >> 8) * 0x1p-24f;
+}
+
+std::string Win32Runtime::readSetting(std::string_view application, std::string_view section,
+                                      std::string_view key, std::string_view defaultValue) {
+  return win32::readRegistrySetting(application, section, key, defaultValue);
+}
+
+void Win32Runtime::writeSetting(std::string_view application, std::string_view section,
+                                std::string_view key, std::string_view value) {
+  win32::writeRegistrySetting(application, section, key, value);
+}
+
+ByteString Win32Runtime::loadResourceBytes(int number, std::string_view typeName) {
+  return impl_->resource(number, typeName);
+}
+
+std::int16_t Win32Runtime::previousInstanceRunning() {
+  if (!impl_->instanceChecked) {
+    // The name lives while a handle is open: the system closes this one when
+    // the process ends, however it ends.
+    impl_->instanceMutex = CreateMutexA(nullptr, FALSE, kInstanceMutex);
+    impl_->anotherCopy = impl_->instanceMutex && GetLastError() == ERROR_ALREADY_EXISTS;
+    impl_->instanceChecked = true;
+  }
+  return impl_->anotherCopy ? kTrue : kFalse;
+}
+
+std::string Win32Runtime::commandLine() { return impl_->arguments; }
+
+void Win32Runtime::showModal(Form form) {
+  if (form != Form::Form2) throw RuntimeError("only the options dialog Form2 is shown modally");
+  if (impl_->dialog) throw RuntimeError("the options dialog Form2 is already open");
+  Form2Events* form2 = impl_->program.form2;
+  win32::OptionsDialogEvents events{
+      [form2] { form2->Load(); },
+      [form2] { form2->Command1Click(); },
+      [form2] { form2->Command2Click(); },
+      [form2] { form2->Command3Click(); },
+  };
+  win32::runOptionsDialog(impl_->icon, events, &impl_->dialog);
+}
+
+void Win32Runtime::unloadForm(Form form) {
+  if (form == Form::Form1) {
+    impl_->unloadForm1();
+  } else if (impl_->dialog) {
+    EndDialog(impl_->dialog, 0);
+  }
+}
+
+void Win32Runtime::endProgram() { throw ProgramEnded{0}; }
+
+void Win32Runtime::messageBox(std::string_view text) {
+  const std::string shown(text);
+  HWND owner = impl_->dialog ? impl_->dialog : impl_->window;
+  MessageBoxA(owner, shown.c_str(), "Velmora", MB_OK);
+}
+
+std::int32_t Win32Runtime::getCursorPos(CursorPoint& point) {
+  POINT position;
+  if (!GetCursorPos(&position)) return 0;
+  point = CursorPoint{std::int32_t(position.x), std::int32_t(position.y)};
+  return 1;
+}
+
+std::int32_t Win32Runtime::sndPlaySound(const ByteString& image, unsigned flags) {
+  // Only images in memory are played; there are no sound files to name.
+  if (!(flags & kSndMemory) || !image || image->empty()) return 0;
+  UINT system = SND_MEMORY;
+  if (flags & kSndAsync) system |= SND_ASYNC;
+  if (flags & kSndNoDefault) system |= SND_NODEFAULT;
+  // The player reads the image while it plays: keep it until a later
+  // request has replaced it (which stops the sound before it returns).
+  ByteString previous = impl_->playing;
+  impl_->playing = image;
+  return sndPlaySoundA(reinterpret_cast<LPCSTR>(image->data()), system) ? 1 : 0;
+}
+
+std::int16_t Win32Runtime::timerEnabled(TimerId timer) {
+  return impl_->findTimer(timer).enabled ? kTrue : kFalse;
+}
+
+void Win32Runtime::setTimerEnabled(TimerId timer, std::int16_t enabled) {
+  impl_->setEnabled(timer, enabled != kFalse);
+}
+
+std::int16_t Win32Runtime::checkValue(int checkBox) {
+  if (checkBox < 1 || checkBox > 5) throw RuntimeError("Form2 has no check box " + std::to_string(checkBox));
+  return std::int16_t(IsDlgButtonChecked(impl_->openDialog(), win32::checkBoxId(checkBox)));
+}
+
+void Win32Runtime::setCheckValue(int checkBox, std::int16_t value) {
+  if (checkBox < 1 || checkBox > 5) throw RuntimeError("Form2 has no check box " + std::to_string(checkBox));
+  if (value < 0 || value > 2) throw RuntimeError("invalid check box value " + std::to_string(value));
+  CheckDlgButton(impl_->openDialog(), win32::checkBoxId(checkBox), UINT(value));
+}
+
+}  // namespace velmora
