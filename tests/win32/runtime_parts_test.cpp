@@ -1,0 +1,138 @@
+// The Win32 runtime's parts that need no window: the argument string, the
+// registry store, twips to pixels, the picture decoder and the canvas.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <objbase.h>
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "platform/win32/canvas.h"
+#include "platform/win32/dpi.h"
+#include "platform/win32/picture_decoder.h"
+#include "platform/win32/registry_settings.h"
+#include "platform/win32/win32_runtime.h"
+
+namespace velmora::win32 {
+namespace {
+
+std::vector<std::uint8_t> assetBytes(const char* name) {
+  std::ifstream in(std::string(VELMORA_ASSET_DIR) + "/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(ArgumentString, FollowsTheProgramPathQuotedOrNot) {
+  EXPECT_EQ(argumentStringOf("\"C:\\Windows\\Velmora.scr\" /p 4242"), "/p 4242");
+  EXPECT_EQ(argumentStringOf("\"C:\\Program Files\\Velmora.scr\"   /c:1234"), "/c:1234");
+  EXPECT_EQ(argumentStringOf("C:\\Velmora.scr /S"), "/S");
+  EXPECT_EQ(argumentStringOf("Velmora.scr\t /s"), "/s");
+  EXPECT_EQ(argumentStringOf("Velmora.scr"), "");
+  EXPECT_EQ(argumentStringOf("\"Velmora.scr\""), "");
+}
+
+TEST(RegistrySettings, VelmoraLivesUnderSoftwareVelmora) {
+  EXPECT_EQ(registryKeyPath("velmora", "settings"), "Software\\Velmora\\settings");
+  EXPECT_EQ(registryKeyPath("other", "s"), "Software\\other\\s");
+}
+
+class RegistryStore : public ::testing::Test {
+ protected:
+  static constexpr const char* kApplication = "VelmoraRuntimeTest";
+  void SetUp() override { RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\VelmoraRuntimeTest"); }
+  void TearDown() override { RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\VelmoraRuntimeTest"); }
+};
+
+TEST_F(RegistryStore, AbsentKeyReadsAsTheDefault) {
+  EXPECT_EQ(readRegistrySetting(kApplication, "settings", "1", "1"), "1");
+  EXPECT_EQ(readRegistrySetting(kApplication, "settings", "1", "dflt"), "dflt");
+}
+
+TEST_F(RegistryStore, WrittenTextsReadBackExactly) {
+  for (const char* text : {"0", "2", "", " 1", "01", "a longer text"}) {
+    writeRegistrySetting(kApplication, "settings", "3", text);
+    EXPECT_EQ(readRegistrySetting(kApplication, "settings", "3", "1"), text);
+  }
+  EXPECT_EQ(readRegistrySetting(kApplication, "settings", "4", "1"), "1");
+}
+
+TEST_F(RegistryStore, OtherValueTypesReadAsAbsent) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\VelmoraRuntimeTest\\settings", 0,
+                            nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  const DWORD one = 0;
+  RegSetValueExA(key, "2", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof one);
+  RegSetValueExA(key, "3", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>("0"), 2);
+  RegSetValueExA(key, "4", 0, REG_BINARY, reinterpret_cast<const BYTE*>("0"), 1);
+  RegCloseKey(key);
+  for (const char* name : {"2", "3", "4"})
+    EXPECT_EQ(readRegistrySetting(kApplication, "settings", name, "1"), "1") << name;
+  // A later write makes it REG_SZ again.
+  writeRegistrySetting(kApplication, "settings", "2", "0");
+  EXPECT_EQ(readRegistrySetting(kApplication, "settings", "2", "1"), "0");
+}
+
+TEST(Twips, ToPixelsAtTheDpi) {
+  EXPECT_EQ(twipsToPixels(15, 96), 1);
+  EXPECT_EQ(twipsToPixels(15360, 96), 1024);
+  EXPECT_EQ(twipsToPixels(7.5, 96), 1);   // half a pixel rounds up
+  EXPECT_EQ(twipsToPixels(7.4, 96), 0);
+  EXPECT_EQ(twipsToPixels(1902, 96), 127);  // 126.8
+  EXPECT_EQ(twipsToPixels(1440, 144), 144);
+  EXPECT_EQ(twipsToPixels(-1944, 96), -130);  // -129.6
+}
+
+class Pictures : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
+};
+
+TEST_F(Pictures, ProgressiveJpegDecodesOpaque) {
+  const DecodedPicture background = decodePicture(assetBytes("background.jpg"));
+  EXPECT_EQ(background.width, 640);
+  EXPECT_EQ(background.height, 640);
+  EXPECT_TRUE(background.opaque);
+}
+
+TEST_F(Pictures, MarkerLeavesTheCanvasUnchangedWhereItIsTransparent) {
+  const DecodedPicture marker = decodePicture(assetBytes("marker_hour.ico"));
+  ASSERT_EQ(marker.width, 32);
+  ASSERT_FALSE(marker.opaque);
+  PictureBitmap bitmap(marker);
+  Canvas canvas;
+  canvas.fit(64, 64, RGB(10, 20, 30));
+  EXPECT_EQ(canvas.pixel(0, 0), RGB(10, 20, 30));
+  const RECT changed = canvas.draw(bitmap, 16, 16, 32, 32);
+  EXPECT_EQ(changed.left, 16);
+  EXPECT_EQ(changed.right, 48);
+  // The corner of an icon of a round ball is transparent; its middle is not.
+  EXPECT_EQ(canvas.pixel(16, 16), RGB(10, 20, 30));
+  const std::uint8_t* middle = &marker.pixels[(16 * 32 + 16) * 4];
+  EXPECT_EQ(canvas.pixel(32, 32), RGB(middle[2], middle[1], middle[0]));
+  // Outside the canvas nothing changes and nothing fails.
+  const RECT missed = canvas.draw(bitmap, 100, 100, 32, 32);
+  EXPECT_TRUE(IsRectEmpty(&missed));
+}
+
+TEST_F(Pictures, ACanvasKeepsItsPixelsWhenFittedToItsOwnSize) {
+  PictureBitmap bitmap(decodePicture(assetBytes("dial_patch.jpg")));
+  Canvas canvas;
+  canvas.fit(100, 80, RGB(0, 0, 0));
+  canvas.draw(bitmap, 0, 0, 100, 80);
+  const COLORREF drawn = canvas.pixel(50, 40);
+  canvas.fit(100, 80, RGB(0, 0, 0));
+  EXPECT_EQ(canvas.pixel(50, 40), drawn);
+  canvas.fit(120, 80, RGB(1, 2, 3));
+  EXPECT_EQ(canvas.pixel(50, 40), RGB(1, 2, 3));
+}
+
+TEST(Decoder, RefusesBytesThatAreNoPicture) {
+  const std::uint8_t junk[] = {1, 2, 3, 4, 5, 6, 7, 8};
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  EXPECT_ANY_THROW(decodePicture(junk));
+}
+
+}  // namespace
+}  // namespace velmora::win32
