@@ -302,7 +302,7 @@ class Win32Runtime::Impl {
           if (!active && activatedOnce) PostMessageA(hwnd, kActivateAgain, 0, 0);
           active = true;
         }
-        return 0;
+        break;  // the default handling gives the window the keyboard focus
       case kActivateAgain:
         activate();
         return 0;
