@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/runtime.h"
@@ -73,6 +74,30 @@ inline std::optional<SoundAsset> findSound(int number) {
   for (const auto& asset : kSounds)
     if (asset.number == number) return asset;
   return std::nullopt;
+}
+
+inline const char* holderName(Holder holder) {
+  switch (holder) {
+    case Holder::Imag: return "Imag";
+    case Holder::Image1: return "Image1";
+    case Holder::Image2: return "Image2";
+    case Holder::Image3: return "Image3";
+    case Holder::Image4: return "Image4";
+    case Holder::Image5: return "Image5";
+    case Holder::Image7: return "Image7";
+  }
+  return "an unknown holder";
+}
+
+// "Image5(4)", "Imag": how the holders are named in error messages.
+inline std::string pictureName(const Picture& picture) {
+  std::string name = holderName(picture.holder);
+  if (picture.holder == Holder::Image4 || picture.holder == Holder::Image5) {
+    name += '(';
+    name += std::to_string(picture.index);
+    name += ')';
+  }
+  return name;
 }
 
 }  // namespace velmora::assets

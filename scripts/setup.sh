@@ -19,20 +19,8 @@ test_packages=(libgtest-dev libbenchmark-dev libmp3lame-dev libx11-dev libxfixes
 wanted=("${program_packages[@]}")
 [[ "${1:-}" == "--tests" ]] && wanted+=("${test_packages[@]}")
 
-missing=()
-for package in "${wanted[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$package")
-done
-
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  # sudo drops the caller's environment, so the variable goes through env.
-  as_root=(env DEBIAN_FRONTEND=noninteractive)
-  ((EUID == 0)) || as_root=(sudo "${as_root[@]}")
-  "${as_root[@]}" apt-get update -qq
-  "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+. scripts/install-missing.sh
+install_missing "${wanted[@]}"
 
 if [[ "${1:-}" == "--tests" ]]; then
   extras=ON

@@ -48,7 +48,4 @@ class PictureStore {
   int scaleCount_ = 0;
 };
 
-// "Image5(4)", "Imag": how the holders are named in error messages.
-std::string pictureName(const Picture& picture);
-
 }  // namespace velmora

@@ -253,7 +253,7 @@ int QtRuntime::run(const ProgramDescription& program) {
 
 Picture QtRuntime::picture(Holder holder, std::int16_t index) {
   const Picture wanted{holder, index};
-  if (!assets::findPicture(holder, index)) throw RuntimeError("no picture " + pictureName(wanted));
+  if (!assets::findPicture(holder, index)) throw RuntimeError("no picture " + assets::pictureName(wanted));
   return wanted;
 }
 

@@ -139,7 +139,7 @@ void SaverWindow::drawPicture(const Picture& picture, double xTwips, double yTwi
   const QSize size = sizeTwips ? scale_.deviceSize(sizeTwips->width(), sizeTwips->height())
                                : scale_.naturalDeviceSize(pictures_.decoded(picture).size());
   if (size.width() > kLargestSide || size.height() > kLargestSide)
-    throw RuntimeError("cannot draw " + pictureName(picture) + " at " + std::to_string(size.width()) +
+    throw RuntimeError("cannot draw " + assets::pictureName(picture) + " at " + std::to_string(size.width()) +
                        " x " + std::to_string(size.height()) + " pixels");
   if (size.isEmpty()) return;
 

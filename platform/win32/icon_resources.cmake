@@ -1,9 +1,9 @@
 # Writes a resource script fragment that embeds an icon file as RT_ICON
 # images with chosen numbers and RT_GROUP_ICON directories that list them.
-# windres's ICON statement numbers the images itself; Part 4.1 fixes them
-# (30001, 30002), so the images and the directory are written as raw
-# resource data here, in 16-bit words (every part of an icon file is of
-# even length).
+# windres's ICON statement numbers the images itself, but the program
+# icon's images have fixed numbers (30001, 30002): so the images and the
+# directory are written as raw resource data here, in 16-bit words (every
+# part of an icon file is of even length).
 #
 #   velmora_icon_resources(ICON file.ico OUTPUT out.rc FIRST_IMAGE 30001
 #                          GROUPS 1 100 LANGUAGE "0, 0")

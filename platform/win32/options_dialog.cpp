@@ -7,7 +7,7 @@
 namespace velmora::win32 {
 namespace {
 
-// Part 3.2, in twips: places relative to the client area (the check
+// The dialog's layout, in twips: places relative to the client area (the check
 // boxes' already include their frame's corner).
 struct Place {
   int id;

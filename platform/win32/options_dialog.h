@@ -1,6 +1,6 @@
 // The options dialog Form2 on Win32: the DIALOGEX template IDD_OPTIONS of
 // velmora.rc, shown modally. When it opens, every control is set to its
-// exact place of Part 3.2 (twips, at the dialog's DPI), the client area to
+// exact place in twips (at the dialog's DPI), the client area to
 // 4470 x 1530 twips, the window centred on the primary monitor's work area
 // and given the program icon; then load runs (Form2's Load), before the
 // dialog shows.

@@ -6,7 +6,7 @@
 //
 // A missing key or value, or a value of any other type than REG_SZ, reads
 // as absent: the default is given. A write that fails is not reported
-// (Part 3.1 reports nothing).
+// (the settings report nothing).
 #pragma once
 
 #include <string>

@@ -27,7 +27,7 @@
 /* The invisible 8 x 8 pointer picture (an icon file). */
 #define IDR_POINTER 1100
 
-/* The sounds: type "CUSTOM", language 1049, numbers 101 to 103 (Part 4.1). */
+/* The sounds: type "CUSTOM", language 1049, numbers 101 to 103. */
 #define IDR_SOUND_HOUR 101
 #define IDR_SOUND_HALF_HOUR 102
 #define IDR_SOUND_QUARTER 103

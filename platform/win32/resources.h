@@ -19,7 +19,7 @@ int pictureResourceId(Holder holder, std::int16_t index);
 // type is given as MAKEINTRESOURCE.
 std::span<const std::uint8_t> resourceBytes(const char* type, int number);
 
-// A sound of type "CUSTOM" (Part 4.1), in Russian (1049) or, failing that,
+// A sound of type "CUSTOM", in Russian (1049) or, failing that,
 // any language.
 std::span<const std::uint8_t> customResourceBytes(std::string_view typeName, int number);
 

@@ -68,15 +68,6 @@ const char* timerEventName(TimerId id) {
 
 UINT_PTR timerNumber(TimerId id) { return UINT_PTR(id) + 1; }
 
-std::string pictureName(const Picture& picture) {
-  static const char* const names[] = {"Imag", "Image1", "Image2", "Image3",
-                                      "Image4", "Image5", "Image7"};
-  std::string name = names[int(picture.holder)];
-  if (picture.holder == Holder::Image4 || picture.holder == Holder::Image5)
-    name += "(" + std::to_string(picture.index) + ")";
-  return name;
-}
-
 // The invisible pointer from the pointer picture's icon file: its first
 // image as a cursor with its hot spot at the corner.
 HCURSOR pointerCursor() {
@@ -336,7 +327,7 @@ class Win32Runtime::Impl {
     if (auto found = pictures.find(id); found != pictures.end()) return *found->second;
     const auto bytes = win32::resourceBytes(RT_RCDATA, id);
     if (bytes.empty())
-      throw RuntimeError("no picture " + pictureName(picture) + " among the resources");
+      throw RuntimeError("no picture " + assets::pictureName(picture) + " among the resources");
     auto made = std::make_unique<win32::PictureBitmap>(win32::decodePicture(bytes));
     return *pictures.emplace(id, std::move(made)).first->second;
   }
@@ -350,7 +341,7 @@ class Win32Runtime::Impl {
     const double limit = 1e7;
     if (std::abs(x) > limit || std::abs(y) > limit || (width && std::abs(*width) > limit) ||
         (height && std::abs(*height) > limit))
-      throw RuntimeError("cannot draw " + pictureName(picture) + " so far off the screen");
+      throw RuntimeError("cannot draw " + assets::pictureName(picture) + " so far off the screen");
     const int left = win32::twipsToPixels(x, dpi);
     const int top = win32::twipsToPixels(y, dpi);
     const int w = width ? win32::twipsToPixels(*width, dpi)
@@ -358,7 +349,7 @@ class Win32Runtime::Impl {
     const int h = height ? win32::twipsToPixels(*height, dpi)
                          : int(std::floor(bitmap.height() * dpi / 96.0 + 0.5));
     if (w > 65535 || h > 65535)
-      throw RuntimeError("cannot draw " + pictureName(picture) + " larger than any screen");
+      throw RuntimeError("cannot draw " + assets::pictureName(picture) + " larger than any screen");
     const RECT changed = canvas.draw(bitmap, left, top, w, h);
     if (!IsRectEmpty(&changed)) InvalidateRect(hwnd, &changed, FALSE);
   }
@@ -425,7 +416,7 @@ int Win32Runtime::run(const ProgramDescription& program) {
 
 Picture Win32Runtime::picture(Holder holder, std::int16_t index) {
   const Picture wanted{holder, index};
-  if (!assets::findPicture(holder, index)) throw RuntimeError("no picture " + pictureName(wanted));
+  if (!assets::findPicture(holder, index)) throw RuntimeError("no picture " + assets::pictureName(wanted));
   return wanted;
 }
 

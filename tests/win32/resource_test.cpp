@@ -1,5 +1,5 @@
 // The resources of the built Velmora.scr, read back from the file as
-// Windows reads them (Part 4.1): the program icon in groups 1 and 100 with
+// Windows reads them: the program icon in groups 1 and 100 with
 // its images 30001 and 30002, every picture of the asset table and the
 // pointer byte for byte as in assets/ (and decodable at its size), the
 // three sounds of type "CUSTOM" in language 1049 byte for byte, string 1,
@@ -160,7 +160,7 @@ TEST_F(SaverResources, OptionsDialogAndManifest) {
   EXPECT_NE(text.find("PerMonitorV2"), std::string::npos);
 }
 
-TEST_F(SaverResources, VersionBlockHasEveryFieldOfPart41) {
+TEST_F(SaverResources, VersionBlockHasEveryField) {
   EXPECT_EQ(languages(RT_VERSION, 1), std::vector<WORD>{kUsEnglish});
   DWORD ignored = 0;
   const DWORD size = GetFileVersionInfoSizeA(VELMORA_SCR, &ignored);
