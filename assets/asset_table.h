@@ -2,6 +2,11 @@
 // of each holder and index, which file holds each numbered sound, and the
 // pixel size each picture has. The files live beside this header and are
 // compiled into the program under the resource prefix ":/assets/".
+//
+// Every picture also comes in larger sets, rendered from the same scene for
+// the same region at a whole multiple of the table's pixel size, so that a
+// large screen draws it sharp: "background@2x.jpg" is 1280 x 1280 pixels.
+// The table's own files are the set of scale 1.
 #pragma once
 
 #include <cstdint>
@@ -62,6 +67,26 @@ inline constexpr std::string_view kSoundTypeName = "CUSTOM";
 inline constexpr std::string_view kProgramIcon = "program.ico";
 inline constexpr std::string_view kPointerPicture = "pointer.ico";
 inline constexpr std::string_view kResourcePrefix = ":/assets/";
+
+// The sets, smallest first.
+inline constexpr int kPictureScales[] = {1, 2, 4};
+
+// The file of a picture in the set of this scale: "mouth_3.jpg" at 1,
+// "mouth_3@4x.jpg" at 4.
+inline std::string pictureFile(const PictureAsset& asset, int scale) {
+  std::string name(asset.file);
+  if (scale != 1) name.insert(name.rfind('.'), "@" + std::to_string(scale) + "x");
+  return name;
+}
+
+// The scale of the set to draw a picture from at this size in device
+// pixels: the smallest whose pixels are at least as many on both axes, so
+// the picture is only ever scaled down; the largest set if none is.
+inline int pictureScaleFor(const PictureAsset& asset, int deviceWidth, int deviceHeight) {
+  for (int scale : kPictureScales)
+    if (asset.width * scale >= deviceWidth && asset.height * scale >= deviceHeight) return scale;
+  return std::span(kPictureScales).back();
+}
 
 inline std::optional<PictureAsset> findPicture(Holder holder,
                                                std::int16_t index) {

@@ -1,7 +1,8 @@
-// Frames join the background: outside the part that animates, every mouth
-// and head frame and the dial patch show what the background shows there,
-// to within JPEG noise; inside, the animated frames really change. The
-// hand markers land inside the dial patch and on the dial.
+// Frames join the background of their own set: outside the part that
+// animates, every mouth and head frame and the dial patch show what the
+// background shows there, to within JPEG noise; inside, the animated frames
+// really change. The hand markers land inside the dial patch and on the
+// dial.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -87,9 +88,23 @@ PixelFilter border(const QImage& frame, const MotionMask* motion) {
 struct FrameCase {
   Holder holder;
   int index;
-  Region region;
+  Region region;             // in pixels of the 1x background
   const MotionMask* motion;  // null: nothing animates
 };
+
+// A set's pictures measured in its own background's pixels: the regions
+// and the animated parts grow with the scale.
+Region inSet(Region r, int scale) {
+  return {r.x * scale, r.y * scale, r.width * scale, r.height * scale};
+}
+
+MotionMask inSet(MotionMask m, int scale) {
+  for (int i = 0; i < m.count; ++i) {
+    auto& e = m.parts[i];
+    e = {e.centreX * scale, e.centreY * scale, e.radiusX * scale, e.radiusY * scale};
+  }
+  return m;
+}
 
 std::vector<FrameCase> everyFrame() {
   std::vector<FrameCase> cases{{Holder::Image7, 0, asset_tool::kDialPatchRegion, nullptr}};
@@ -102,14 +117,33 @@ std::vector<FrameCase> everyFrame() {
   return cases;
 }
 
-class AssetSeams : public ::testing::Test {
+// Each case runs for every set, against that set's background.
+class AssetSeams : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    background = embeddedPicture(Holder::Imag, 0);
-    ASSERT_EQ(background.size(), QSize(640, 640));
+    scale = GetParam();
+    background = embeddedPicture(Holder::Imag, 0, scale);
+    ASSERT_EQ(background.size(), QSize(640 * scale, 640 * scale));
+    mouthMotion = inSet(asset_tool::kMouthMotion, scale);
+    headMotion = inSet(asset_tool::kHeadMotion, scale);
+    for (FrameCase c : everyFrame()) {
+      c.region = inSet(c.region, scale);
+      if (c.motion) c.motion = c.motion == &asset_tool::kMouthMotion ? &mouthMotion : &headMotion;
+      frames.push_back(c);
+    }
   }
+  QImage frame(const FrameCase& c) const { return embeddedPicture(c.holder, c.index, scale); }
+
+  int scale = 1;
   QImage background;
+  MotionMask mouthMotion{}, headMotion{};
+  std::vector<FrameCase> frames;
 };
+
+INSTANTIATE_TEST_SUITE_P(EverySet, AssetSeams, ::testing::ValuesIn(assets::kPictureScales),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "scale" + std::to_string(info.param);
+                         });
 
 // The background resampled to a frame's pixels over its region moved
 // `shift` pixels to the right: what a frame misplaced by that much shows.
@@ -127,18 +161,19 @@ QImage misplacedBackground(const QImage& background, const QImage& frame, Region
   return shifted;
 }
 
-TEST_F(AssetSeams, FramesShowTheBackgroundOutsideTheirAnimatedPart) {
-  for (const FrameCase& c : everyFrame()) {
+TEST_P(AssetSeams, FramesShowTheBackgroundOutsideTheirAnimatedPart) {
+  for (const FrameCase& c : frames) {
     SCOPED_TRACE("holder " + std::to_string(int(c.holder)) + " index " + std::to_string(c.index));
-    const QImage frame = embeddedPicture(c.holder, c.index);
+    const QImage frame = this->frame(c);
     ASSERT_FALSE(frame.isNull());
     const double whole = difference(frame, c.region, background, outside(c.motion));
     const double edge = difference(frame, c.region, background, border(frame, c.motion));
-    const QImage off = misplacedBackground(background, frame, c.region, 1);
+    // One pixel of the 1x set: what a frame misplaced in the scene shows.
+    const QImage off = misplacedBackground(background, frame, c.region, scale);
     const double offByOne = difference(off, c.region, background, outside(c.motion));
-    std::printf("seam holder %d index %d: outside the animated part %.2f, border %.2f"
+    std::printf("seam %dx holder %d index %d: outside the animated part %.2f, border %.2f"
                 " (one pixel off: %.2f)\n",
-                int(c.holder), c.index, whole, edge, offByOne);
+                scale, int(c.holder), c.index, whole, edge, offByOne);
     EXPECT_LT(whole, kNoiseLevel);
     EXPECT_LT(edge, kNoiseLevel);
     // Closer to the background than the background is to itself moved by
@@ -147,26 +182,26 @@ TEST_F(AssetSeams, FramesShowTheBackgroundOutsideTheirAnimatedPart) {
   }
 }
 
-TEST_F(AssetSeams, TheNoiseLevelIsBelowAOnePixelMisplacement) {
+TEST_P(AssetSeams, TheNoiseLevelIsBelowAOnePixelMisplacement) {
   // Where the frame's surroundings have detail (the dial, the face), one
   // pixel of misplacement already exceeds the noise level: passing the
   // threshold means more than "roughly the right picture".
-  for (const FrameCase& c : everyFrame()) {
+  for (const FrameCase& c : frames) {
     if (c.holder == Holder::Image5 || c.index != 0) continue;
-    const QImage frame = embeddedPicture(c.holder, c.index);
-    const QImage off = misplacedBackground(background, frame, c.region, 1);
+    const QImage frame = this->frame(c);
+    const QImage off = misplacedBackground(background, frame, c.region, scale);
     EXPECT_GT(difference(off, c.region, background, outside(c.motion)), kNoiseLevel)
         << "holder " << int(c.holder);
   }
 }
 
-TEST_F(AssetSeams, MouthFramesOpenAndCloseInsideTheirAnimatedPart) {
+TEST_P(AssetSeams, MouthFramesOpenAndCloseInsideTheirAnimatedPart) {
   // Measured against the background inside the mouth's part; the closed
   // mouth gives the level of resampling and JPEG noise there.
-  const auto& region = asset_tool::kMouthRegion;
+  const Region region = inSet(asset_tool::kMouthRegion, scale);
   auto change = [&](int index) {
-    return difference(embeddedPicture(Holder::Image4, index), region, background,
-                      inside(asset_tool::kMouthMotion));
+    return difference(embeddedPicture(Holder::Image4, index, scale), region, background,
+                      inside(mouthMotion));
   };
   const double rest = change(0);
   for (int index = 1; index <= 7; ++index) EXPECT_GT(change(index), rest + 3) << index;
@@ -175,11 +210,11 @@ TEST_F(AssetSeams, MouthFramesOpenAndCloseInsideTheirAnimatedPart) {
   EXPECT_EQ(change(8), rest);
 }
 
-TEST_F(AssetSeams, HeadFramesTurnFartherTowardsBothEnds) {
-  const auto& region = asset_tool::kHeadRegion;
+TEST_P(AssetSeams, HeadFramesTurnFartherTowardsBothEnds) {
+  const Region region = inSet(asset_tool::kHeadRegion, scale);
   auto turn = [&](int index) {
-    return difference(embeddedPicture(Holder::Image5, index), region, background,
-                      inside(asset_tool::kHeadMotion));
+    return difference(embeddedPicture(Holder::Image5, index, scale), region, background,
+                      inside(headMotion));
   };
   for (int index : {3, 5}) EXPECT_GT(turn(index), 2 * kNoiseLevel) << index;
   EXPECT_LT(turn(3), turn(2));
@@ -214,7 +249,7 @@ std::vector<MarkerPlace> everyMarkerPlace(int heightPixels) {
   return places;
 }
 
-TEST_F(AssetSeams, MarkersStayInsideTheDialPatch) {
+TEST(AssetMarkers, MarkersStayInsideTheDialPatch) {
   const Region patch = asset_tool::kDialPatchRegion;
   for (int height : {480, 768, 1080}) {
     for (const MarkerPlace& m : everyMarkerPlace(height)) {
@@ -226,9 +261,11 @@ TEST_F(AssetSeams, MarkersStayInsideTheDialPatch) {
   }
 }
 
-TEST_F(AssetSeams, MarkerBallsLieOnTheDialFace) {
+TEST(AssetMarkers, MarkerBallsLieOnTheDialFace) {
   // On screens of ordinary size every ball lies on the painted dial, not
   // over the black ground around it.
+  const QImage background = embeddedPicture(Holder::Imag, 0);
+  ASSERT_EQ(background.size(), QSize(640, 640));
   for (int height : {768, 1080}) {
     for (const MarkerPlace& m : everyMarkerPlace(height)) {
       const double r = m.size / 2;

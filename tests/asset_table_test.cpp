@@ -19,14 +19,24 @@ std::string label(const assets::PictureAsset& a) {
          std::to_string(a.index) + ")";
 }
 
-TEST(AssetTable, EveryPictureDecodesToItsTableSize) {
-  for (const auto& asset : assets::kPictures) {
-    SCOPED_TRACE(label(asset));
-    const QImage image = embeddedPicture(asset.holder, asset.index);
-    ASSERT_FALSE(image.isNull());
-    EXPECT_EQ(image.width(), asset.width);
-    EXPECT_EQ(image.height(), asset.height);
-  }
+TEST(AssetTable, EveryPictureOfEverySetDecodesToItsTableSizeTimesTheScale) {
+  for (int scale : assets::kPictureScales)
+    for (const auto& asset : assets::kPictures) {
+      SCOPED_TRACE(label(asset) + " in " + scaleName(scale));
+      const QImage image = embeddedPicture(asset.holder, asset.index, scale);
+      ASSERT_FALSE(image.isNull());
+      EXPECT_EQ(image.width(), asset.width * scale);
+      EXPECT_EQ(image.height(), asset.height * scale);
+    }
+}
+
+TEST(AssetTable, EachSetsFilesAreNamedAfterTheTables) {
+  const auto background = assets::findPicture(Holder::Imag, 0);
+  const auto marker = assets::findPicture(Holder::Image3, 0);
+  ASSERT_TRUE(background && marker);
+  EXPECT_EQ(assets::pictureFile(*background, 1), "background.jpg");
+  EXPECT_EQ(assets::pictureFile(*background, 2), "background@2x.jpg");
+  EXPECT_EQ(assets::pictureFile(*marker, 4), "marker_second@4x.ico");
 }
 
 TEST(AssetTable, HoldersHaveExactlyTheirIndices) {
@@ -91,33 +101,38 @@ JpegLayout jpegLayout(const QByteArray& b) {
 }
 
 TEST(AssetTable, JpegsAreJfif101WithFourTwoZeroSampling) {
-  for (const auto& asset : assets::kPictures) {
-    if (!std::string_view(asset.file).ends_with(".jpg")) continue;
-    SCOPED_TRACE(label(asset));
-    const JpegLayout layout = jpegLayout(embedded(asset.file));
-    EXPECT_EQ(layout.startOfFrame, asset.holder == Holder::Imag ? 0xC2 : 0xC0);
-    EXPECT_EQ(layout.jfifMajor, 1);
-    EXPECT_EQ(layout.jfifMinor, 1);
-    EXPECT_EQ(layout.width, asset.width);
-    EXPECT_EQ(layout.height, asset.height);
-    EXPECT_EQ(layout.sampling, (std::vector<int>{0x22, 0x11, 0x11}));
-  }
+  for (int scale : assets::kPictureScales)
+    for (const auto& asset : assets::kPictures) {
+      if (!std::string_view(asset.file).ends_with(".jpg")) continue;
+      SCOPED_TRACE(label(asset) + " in " + scaleName(scale));
+      const JpegLayout layout = jpegLayout(embedded(assets::pictureFile(asset, scale)));
+      EXPECT_EQ(layout.startOfFrame, asset.holder == Holder::Imag ? 0xC2 : 0xC0);
+      EXPECT_EQ(layout.jfifMajor, 1);
+      EXPECT_EQ(layout.jfifMinor, 1);
+      EXPECT_EQ(layout.width, asset.width * scale);
+      EXPECT_EQ(layout.height, asset.height * scale);
+      EXPECT_EQ(layout.sampling, (std::vector<int>{0x22, 0x11, 0x11}));
+    }
 }
 
 TEST(AssetTable, ClosedMouthIsOneFileAndNoOtherTwoFilesAreEqual) {
   const auto first = assets::findPicture(Holder::Image4, 0);
   const auto last = assets::findPicture(Holder::Image4, 8);
   ASSERT_TRUE(first && last);
-  EXPECT_EQ(embedded(first->file), embedded(last->file));
-
-  std::vector<std::string_view> files;
-  for (const auto& a : assets::kPictures) files.push_back(a.file);
-  for (const auto& s : assets::kSounds) files.push_back(s.file);
-  files.push_back(assets::kProgramIcon);
-  files.push_back(assets::kPointerPicture);
+  std::set<std::pair<std::string, std::string>> closedMouths;
+  std::vector<std::string> files;
+  for (int scale : assets::kPictureScales) {
+    EXPECT_EQ(embedded(assets::pictureFile(*first, scale)), embedded(assets::pictureFile(*last, scale)))
+        << scaleName(scale);
+    closedMouths.insert({assets::pictureFile(*first, scale), assets::pictureFile(*last, scale)});
+    for (const auto& a : assets::kPictures) files.push_back(assets::pictureFile(a, scale));
+  }
+  for (const auto& s : assets::kSounds) files.emplace_back(s.file);
+  files.emplace_back(assets::kProgramIcon);
+  files.emplace_back(assets::kPointerPicture);
   for (std::size_t i = 0; i < files.size(); ++i)
     for (std::size_t j = i + 1; j < files.size(); ++j) {
-      if (files[i] == first->file && files[j] == last->file) continue;
+      if (closedMouths.contains({files[i], files[j]})) continue;
       EXPECT_NE(embedded(files[i]), embedded(files[j])) << files[i] << " = " << files[j];
     }
 }
@@ -158,6 +173,12 @@ TEST(AssetTable, IconFilesHaveTheirExactLayout) {
       {"marker_hour.ico", 2238, {{32, 32, 0, 8, 2216, 22}}},
       {"marker_minute.ico", 2238, {{32, 32, 0, 8, 2216, 22}}},
       {"marker_second.ico", 2238, {{32, 32, 0, 8, 2216, 22}}},
+      {"marker_hour@2x.ico", 16958, {{64, 64, 0, 32, 16936, 22}}},
+      {"marker_minute@2x.ico", 16958, {{64, 64, 0, 32, 16936, 22}}},
+      {"marker_second@2x.ico", 16958, {{64, 64, 0, 32, 16936, 22}}},
+      {"marker_hour@4x.ico", 67646, {{128, 128, 0, 32, 67624, 22}}},
+      {"marker_minute@4x.ico", 67646, {{128, 128, 0, 32, 67624, 22}}},
+      {"marker_second@4x.ico", 67646, {{128, 128, 0, 32, 67624, 22}}},
       {assets::kProgramIcon, 1078, {{32, 32, 16, 4, 744, 38}, {16, 16, 16, 4, 296, 782}}},
       {assets::kPointerPicture, 190, {{8, 8, 16, 4, 168, 22}}},
   };
@@ -209,6 +230,49 @@ TEST(AssetTable, MarkerMasksLeaveOnlyARoundBallOfItsColour) {
         EXPECT_GT(sum[c.dominant], 1.3 * sum[other]);
       }
   }
+}
+
+// The larger markers are the same ball: brought down to 32 pixels they
+// match the 32-pixel marker inside its rim. Their edge is an alpha ramp,
+// not a step, and nothing shows outside the ball.
+TEST(AssetTable, LargerMarkersAreTheSameBallWithASmoothEdge) {
+  for (Holder h : {Holder::Image1, Holder::Image2, Holder::Image3})
+    for (int scale : {2, 4}) {
+      SCOPED_TRACE(std::to_string(int(h)) + " in " + scaleName(scale));
+      const QImage ball = embeddedPicture(h, 0, scale);
+      ASSERT_EQ(ball.size(), QSize(32 * scale, 32 * scale));
+      const double centre = 16.0 * scale;
+      int partial = 0;
+      for (int y = 0; y < ball.height(); ++y)
+        for (int x = 0; x < ball.width(); ++x) {
+          const double r = std::hypot(x + 0.5 - centre, y + 0.5 - centre) / scale;
+          const int alpha = qAlpha(ball.pixel(x, y));
+          // The ball's radius is 15.4 of its 32 pixels; a pixel reaches
+          // less than one pixel of the 1x marker beyond its centre.
+          if (r < 15.4 - 1.0 / scale) {
+            EXPECT_EQ(alpha, 255) << x << "," << y;
+          }
+          if (r > 15.4 + 1.0 / scale) {
+            EXPECT_EQ(alpha, 0) << x << "," << y;
+          }
+          partial += alpha > 0 && alpha < 255;
+        }
+      EXPECT_GT(partial, 2 * 32 * scale) << "the rim is soft all round";
+
+      const QImage small = ball.scaled(32, 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+      const QImage original = embeddedPicture(h, 0);
+      double sum = 0;
+      int count = 0;
+      for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+          if (std::hypot(x + 0.5 - 16, y + 0.5 - 16) > 13) continue;
+          const QRgb a = small.pixel(x, y), b = original.pixel(x, y);
+          sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                 std::abs(qBlue(a) - qBlue(b));
+          count += 3;
+        }
+      EXPECT_LT(sum / count, 6) << "mean difference per channel";
+    }
 }
 
 TEST(AssetTable, MarkerBallsAreShaded) {

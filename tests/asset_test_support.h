@@ -25,11 +25,15 @@ inline QByteArray embedded(std::string_view file) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-inline QImage embeddedPicture(Holder holder, int index) {
+// A picture of the set of this scale, decoded; null when it is missing.
+inline QImage embeddedPicture(Holder holder, int index, int scale = 1) {
   const auto asset = assets::findPicture(holder, static_cast<std::int16_t>(index));
-  return asset ? QImage::fromData(embedded(asset->file)).convertToFormat(QImage::Format_ARGB32)
+  return asset ? QImage::fromData(embedded(assets::pictureFile(*asset, scale)))
+                     .convertToFormat(QImage::Format_ARGB32)
                : QImage();
 }
+
+inline std::string scaleName(int scale) { return "the " + std::to_string(scale) + "x set"; }
 
 inline unsigned byteAt(const QByteArray& b, qsizetype at) {
   return static_cast<unsigned char>(b.at(at));

@@ -9,7 +9,7 @@
 #include "tools/asset_tool/layer3_encoder.h"
 #include "tools/asset_tool/marker_icons.h"
 #include "tools/asset_tool/program_icons.h"
-#include "tools/asset_tool/ray_marcher.h"
+#include "tools/asset_tool/render_queue.h"
 #include "tools/asset_tool/scene_layout.h"
 #include "tools/asset_tool/wave_file.h"
 
@@ -22,24 +22,40 @@ QByteArray toBytes(const std::vector<std::uint8_t>& v) {
   return QByteArray(reinterpret_cast<const char*>(v.data()), static_cast<qsizetype>(v.size()));
 }
 
-QByteArray jpeg(Pose pose, Region region, const assets::PictureAsset& asset, JpegScan scan) {
-  return encodeJpeg(renderRegion(FigureScene(pose), region, asset.width, asset.height), scan,
-                    kJpegQuality);
+bool isMarker(Holder holder) {
+  return holder == Holder::Image1 || holder == Holder::Image2 || holder == Holder::Image3;
 }
 
-QByteArray picture(const assets::PictureAsset& a) {
-  switch (a.holder) {
-    case Holder::Imag: return jpeg({}, kBackgroundRegion, a, JpegScan::Progressive);
-    case Holder::Image7: return jpeg({}, kDialPatchRegion, a, JpegScan::Baseline);
-    case Holder::Image1: return toBytes(markerIconFile(kHourBlue));
-    case Holder::Image2: return toBytes(markerIconFile(kMinuteGreen));
-    case Holder::Image3: return toBytes(markerIconFile(kSecondOrange));
-    case Holder::Image4:
-      return jpeg({kMouthOpening[a.index], 0}, kMouthRegion, a, JpegScan::Baseline);
-    case Holder::Image5:
-      return jpeg({0, (a.index - 4) * kHeadTurnStep}, kHeadRegion, a, JpegScan::Baseline);
+Rgb markerColour(Holder holder) {
+  switch (holder) {
+    case Holder::Image1: return kHourBlue;
+    case Holder::Image2: return kMinuteGreen;
+    case Holder::Image3: return kSecondOrange;
+    default: throw std::logic_error("not a marker");
   }
-  throw std::logic_error("unknown holder");
+}
+
+QByteArray marker(const assets::PictureAsset& a, int scale) {
+  const Rgb colour = markerColour(a.holder);
+  return toBytes(scale == 1 ? markerIconFile(colour)
+                            : markerAlphaIconFile(colour, a.width * scale));
+}
+
+// What a JPEG picture shows: the scene at a pose over a region of the
+// background.
+RenderJob sceneJob(const assets::PictureAsset& a, int scale) {
+  Pose pose;
+  Region region = kBackgroundRegion;
+  JpegScan scan = JpegScan::Baseline;
+  switch (a.holder) {
+    case Holder::Imag: scan = JpegScan::Progressive; break;
+    case Holder::Image7: region = kDialPatchRegion; break;
+    case Holder::Image4: pose = {kMouthOpening[a.index], 0}, region = kMouthRegion; break;
+    case Holder::Image5: pose = {0, (a.index - 4) * kHeadTurnStep}, region = kHeadRegion; break;
+    default: throw std::logic_error("not a scene picture");
+  }
+  return {assets::pictureFile(a, scale), pose, region, a.width * scale, a.height * scale,
+          [scan](const QImage& image) { return encodeJpeg(image, scan, kJpegQuality); }};
 }
 
 QByteArray layer3Sound(Phrase (*phrase)(int), int frameCount) {
@@ -58,15 +74,21 @@ QByteArray sound(int number) {
 
 }  // namespace
 
-AssetFiles makeAssetFiles() {
+AssetFiles makeAssetFiles(int threads) {
   AssetFiles files;
-  for (const auto& asset : assets::kPictures) {
-    // The closed mouth opens and ends the animation: one file, twice.
-    if (asset.holder == Holder::Image4 && asset.index == 8) continue;
-    files[std::string(asset.file)] = picture(asset);
-  }
-  files[std::string(assets::findPicture(Holder::Image4, 8)->file)] =
-      files.at(std::string(assets::findPicture(Holder::Image4, 0)->file));
+  std::vector<RenderJob> jobs;
+  const auto closedFirst = assets::findPicture(Holder::Image4, 0);
+  const auto closedLast = assets::findPicture(Holder::Image4, 8);
+  for (int scale : assets::kPictureScales)
+    for (const auto& asset : assets::kPictures) {
+      // The closed mouth opens and ends the animation: one file, twice.
+      if (asset.holder == closedLast->holder && asset.index == closedLast->index) continue;
+      if (isMarker(asset.holder)) files[assets::pictureFile(asset, scale)] = marker(asset, scale);
+      else jobs.push_back(sceneJob(asset, scale));
+    }
+  files.merge(renderAll(jobs, threads));
+  for (int scale : assets::kPictureScales)
+    files[assets::pictureFile(*closedLast, scale)] = files.at(assets::pictureFile(*closedFirst, scale));
   for (const auto& s : assets::kSounds) files[std::string(s.file)] = sound(s.number);
   files[std::string(assets::kProgramIcon)] = toBytes(programIconFile());
   files[std::string(assets::kPointerPicture)] = toBytes(pointerIconFile());

@@ -17,14 +17,39 @@ void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 
 int rowBytes(int width, int bits) { return ((width * bits + 31) / 32) * 4; }
 
+bool consistent(const IconImage& image) {
+  const std::size_t pixels = std::size_t(image.width) * image.height;
+  if (image.transparent.size() != pixels) return false;
+  if (image.bitsPerPixel == 32)
+    return image.palette.empty() && image.indices.empty() && image.argb.size() == pixels;
+  return (image.bitsPerPixel == 4 || image.bitsPerPixel == 8) &&
+         image.palette.size() == (1u << image.bitsPerPixel) && image.indices.size() == pixels &&
+         image.argb.empty();
+}
+
+// One row of the colour bitmap.
+std::vector<std::uint8_t> colourRow(const IconImage& image, int y) {
+  const int w = image.width, bits = image.bitsPerPixel;
+  std::vector<std::uint8_t> row(rowBytes(w, bits), 0);
+  for (int x = 0; x < w; ++x) {
+    if (bits == 32) {
+      const std::uint32_t p = image.argb[y * w + x];
+      for (int byte = 0; byte < 4; ++byte) row[4 * x + byte] = (p >> (8 * byte)) & 0xff;
+      continue;
+    }
+    const std::uint8_t index = image.indices[y * w + x];
+    if (bits == 8) row[x] = index;
+    else row[x / 2] |= (x % 2 == 0) ? (index << 4) : (index & 0x0f);
+  }
+  return row;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> encodeIconImage(const IconImage& image) {
   const int w = image.width, h = image.height, bits = image.bitsPerPixel;
-  if ((bits != 4 && bits != 8) || image.palette.size() != (1u << bits) ||
-      image.indices.size() != std::size_t(w * h) || image.transparent.size() != std::size_t(w * h))
-    throw std::invalid_argument("inconsistent icon image");
-  const int colourRow = rowBytes(w, bits), maskRow = rowBytes(w, 1);
+  if (!consistent(image)) throw std::invalid_argument("inconsistent icon image");
+  const int colourBytes = rowBytes(w, bits), maskRow = rowBytes(w, 1);
   std::vector<std::uint8_t> out;
   put32(out, 40);
   put32(out, w);
@@ -32,7 +57,7 @@ std::vector<std::uint8_t> encodeIconImage(const IconImage& image) {
   put16(out, 1);
   put16(out, bits);
   put32(out, 0);
-  put32(out, (colourRow + maskRow) * h);
+  put32(out, (colourBytes + maskRow) * h);
   put32(out, 0);
   put32(out, 0);
   put32(out, 0);
@@ -44,12 +69,7 @@ std::vector<std::uint8_t> encodeIconImage(const IconImage& image) {
     out.push_back(0);
   }
   for (int y = h - 1; y >= 0; --y) {
-    std::vector<std::uint8_t> row(colourRow, 0);
-    for (int x = 0; x < w; ++x) {
-      const std::uint8_t index = image.indices[y * w + x];
-      if (bits == 8) row[x] = index;
-      else row[x / 2] |= (x % 2 == 0) ? (index << 4) : (index & 0x0f);
-    }
+    const std::vector<std::uint8_t> row = colourRow(image, y);
     out.insert(out.end(), row.begin(), row.end());
   }
   for (int y = h - 1; y >= 0; --y) {

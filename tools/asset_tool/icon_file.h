@@ -1,5 +1,7 @@
-// Icon files: a directory of palette images, each stored as a bottom-up
-// bitmap of palette indices followed by a 1-bit mask (1 = transparent).
+// Icon files: a directory of images, each stored as a bottom-up bitmap
+// followed by a 1-bit mask (1 = transparent). A palette image holds
+// palette indices; a 32-bit image holds its colour and an alpha channel,
+// which softens its edge, and its mask marks the fully transparent pixels.
 #pragma once
 
 #include <cstdint>
@@ -14,10 +16,11 @@ struct Rgb {
 
 struct IconImage {
   int width = 0, height = 0;
-  int bitsPerPixel = 0;                 // 4 (16 colours) or 8 (256 colours)
-  std::vector<Rgb> palette;             // exactly 1 << bitsPerPixel entries
-  std::vector<std::uint8_t> indices;    // width * height, top row first
+  int bitsPerPixel = 0;                 // 4 (16 colours), 8 (256 colours) or 32
+  std::vector<Rgb> palette;             // exactly 1 << bitsPerPixel entries; none at 32
+  std::vector<std::uint8_t> indices;    // width * height, top row first; none at 32
   std::vector<bool> transparent;        // width * height, top row first
+  std::vector<std::uint32_t> argb;      // at 32 only: width * height, top row first
 };
 
 // The bytes of one image as it sits inside the icon file.

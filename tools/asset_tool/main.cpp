@@ -7,12 +7,14 @@
 //                                      writes into DIR, the sheet only if asked
 //
 // The output depends on nothing but the program: the same build writes the
-// same bytes on every run.
+// same bytes on every run, on every core it may use.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QThread>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -59,7 +61,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    const auto files = velmora::asset_tool::makeAssetFiles();
+    const auto files = velmora::asset_tool::makeAssetFiles(std::max(1, QThread::idealThreadCount()));
     if (!QDir().mkpath(options->assetDir))
       throw std::runtime_error("cannot create " + options->assetDir.toStdString());
     for (const auto& [name, bytes] : files)

@@ -49,10 +49,12 @@ Vec3 shoulder(Vec3 c) {
   return {f(c.x), f(c.y), f(c.z)};
 }
 
+Vec3 albedoOf(Rgb colour) { return {toLinear(colour.r), toLinear(colour.g), toLinear(colour.b)}; }
+
 }  // namespace
 
 IconImage markerImage(Rgb colour) {
-  const Vec3 albedo{toLinear(colour.r), toLinear(colour.g), toLinear(colour.b)};
+  const Vec3 albedo = albedoOf(colour);
   // Edge pixels blend with the dial face the balls always lie on.
   const Vec3 dial{toLinear(208), toLinear(219), toLinear(205)};
   std::vector<Rgb> pixels(kSize * kSize);
@@ -85,7 +87,7 @@ IconImage markerImage(Rgb colour) {
   palette.resize(256, Rgb{0, 0, 0});
 
   IconImage image{kSize, kSize, 8, palette, std::vector<std::uint8_t>(kSize * kSize, 0),
-                  transparent};
+                  transparent, {}};
   for (int i = 0; i < kSize * kSize; ++i)
     if (!transparent[i])
       image.indices[i] = static_cast<std::uint8_t>(nearestIndex(palette, pixels[i], 1));
@@ -94,6 +96,40 @@ IconImage markerImage(Rgb colour) {
 
 std::vector<std::uint8_t> markerIconFile(Rgb colour) {
   return encodeIconFile({markerImage(colour)});
+}
+
+IconImage markerAlphaImage(Rgb colour, int size) {
+  const Vec3 albedo = albedoOf(colour);
+  // Offsets are measured in pixels of the 32-pixel marker, so every size
+  // shows the same ball.
+  const double unit = double(kSize) / size;
+  const double centre = kSize / 2.0;
+  IconImage image{size, size, 32, {}, {}, std::vector<bool>(size * size, true),
+                  std::vector<std::uint32_t>(size * size, 0)};
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      Vec3 sum{0, 0, 0};
+      int inside = 0;
+      for (int j = 0; j < kSamples; ++j)
+        for (int i = 0; i < kSamples; ++i) {
+          const double dx = (x + (i + 0.5) / kSamples) * unit - centre;
+          const double dy = (y + (j + 0.5) / kSamples) * unit - centre;
+          if (dx * dx + dy * dy > kRadius * kRadius) continue;
+          sum += shoulder(ballColour(albedo, dx, dy));
+          ++inside;
+        }
+      if (inside == 0) continue;
+      const Vec3 c = sum / double(inside);
+      const std::uint32_t alpha = (255 * inside + kSamples * kSamples / 2) / (kSamples * kSamples);
+      image.transparent[y * size + x] = false;
+      image.argb[y * size + x] = alpha << 24 | std::uint32_t(toByte(c.x)) << 16 |
+                                 std::uint32_t(toByte(c.y)) << 8 | toByte(c.z);
+    }
+  return image;
+}
+
+std::vector<std::uint8_t> markerAlphaIconFile(Rgb colour, int size) {
+  return encodeIconFile({markerAlphaImage(colour, size)});
 }
 
 }  // namespace velmora::asset_tool

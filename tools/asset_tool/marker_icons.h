@@ -1,5 +1,7 @@
 // The hand markers: shiny balls of one colour, lit like the scene, as
-// 32 x 32 icons of 256 colours whose mask leaves only the round ball.
+// 32 x 32 icons of 256 colours whose mask leaves only the round ball; and
+// the same balls for the larger sets, as icons of any size with an alpha
+// channel that gives the ball a smooth edge over whatever lies below.
 #pragma once
 
 #include <cstdint>
@@ -15,5 +17,9 @@ inline constexpr Rgb kSecondOrange{255, 130, 15};
 
 IconImage markerImage(Rgb colour);
 std::vector<std::uint8_t> markerIconFile(Rgb colour);
+
+// The ball of the 32-pixel marker drawn `size` pixels wide, 32-bit.
+IconImage markerAlphaImage(Rgb colour, int size);
+std::vector<std::uint8_t> markerAlphaIconFile(Rgb colour, int size);
 
 }  // namespace velmora::asset_tool

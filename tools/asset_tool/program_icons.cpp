@@ -24,7 +24,7 @@ class PixelCanvas {
   explicit PixelCanvas(int size)
       : image_{size, size, 4, standardSixteenColours(),
                std::vector<std::uint8_t>(size * size, Black),
-               std::vector<bool>(size * size, true)} {}
+               std::vector<bool>(size * size, true), {}} {}
 
   // Paints every pixel whose centre satisfies `inside`.
   void paint(const std::function<bool(double, double)>& inside, std::uint8_t colour) {
@@ -110,7 +110,7 @@ std::vector<std::uint8_t> programIconFile() {
 
 std::vector<std::uint8_t> pointerIconFile() {
   IconImage image{8, 8, 4, standardSixteenColours(), std::vector<std::uint8_t>(64, 0),
-                  std::vector<bool>(64, true)};
+                  std::vector<bool>(64, true), {}};
   return encodeIconFile({image});
 }
 

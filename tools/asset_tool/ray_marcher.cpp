@@ -1,5 +1,6 @@
 #include "tools/asset_tool/ray_marcher.h"
 
+#include <QThread>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -175,6 +176,11 @@ void renderRow(const FigureScene& scene, Region region, int width, int height, i
 
 }  // namespace
 
+void renderRows(const FigureScene& scene, Region region, int width, int height, int firstRow,
+                int endRow, uchar* const* rows) {
+  for (int y = firstRow; y < endRow; ++y) renderRow(scene, region, width, height, y, rows[y]);
+}
+
 QImage renderRegion(const FigureScene& scene, Region region, int width, int height) {
   QImage image(width, height, QImage::Format_RGB888);
   std::vector<uchar*> rows(height);
@@ -184,9 +190,9 @@ QImage renderRegion(const FigureScene& scene, Region region, int width, int heig
     for (int y = nextRow++; y < height; y = nextRow++)
       renderRow(scene, region, width, height, y, rows[y]);
   };
-  const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+  const int threads = std::max(1, QThread::idealThreadCount());
   std::vector<std::thread> pool;
-  for (unsigned i = 1; i < threads; ++i) pool.emplace_back(work);
+  for (int i = 1; i < threads; ++i) pool.emplace_back(work);
   work();
   for (auto& t : pool) t.join();
   return image;

@@ -6,8 +6,9 @@
 // Shading: a warm key light with soft shadows, a cool fill, a rim light
 // from behind, ambient light weighted by ambient occlusion, Blinn-Phong
 // highlights. Each pixel averages a 2 x 2 grid of samples, or a 4 x 4 grid
-// where those disagree (edges, highlights); rows are shared among threads,
-// and the result does not depend on how many there are.
+// where those disagree (edges, highlights). A pixel depends on nothing but
+// the scene, the region and the picture's size, so rows may be rendered in
+// any order on any number of threads and give the same bytes.
 #pragma once
 
 #include <QImage>
@@ -17,6 +18,12 @@
 
 namespace velmora::asset_tool {
 
+// The whole picture, its rows shared among every core.
 QImage renderRegion(const FigureScene& scene, Region region, int width, int height);
+
+// Rows [firstRow, endRow) of the width x height picture into `rows`, one
+// pointer a row to three bytes (red, green, blue) a pixel.
+void renderRows(const FigureScene& scene, Region region, int width, int height, int firstRow,
+                int endRow, uchar* const* rows);
 
 }  // namespace velmora::asset_tool
