@@ -122,12 +122,18 @@ class PartialDrawingTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
     const QString d = dir_.path() + "/";
-    ASSERT_TRUE(writeGradient(d + "background.jpg", {64, 64}, 0));
-    ASSERT_TRUE(writeGradient(d + "dial_patch.jpg", {37, 31}, 1));
-    ASSERT_TRUE(writeGradient(d + "mouth_1.jpg", {22, 15}, 2));
-    ASSERT_TRUE(writeGradient(d + "mouth_2.jpg", {22, 15}, 3));
-    ASSERT_TRUE(testing::writeMaskedIcon(d + "marker_hour.ico", QColor(30, 90, 220),
-                                         [](int x, int y) { return (x - 16) * (x - 16) + (y - 16) * (y - 16) > 120; }));
+    auto gradient = [](QSize size, int seed) {
+      return [=](const QString& path, int scale) { return writeGradient(path, size * scale, seed); };
+    };
+    ASSERT_TRUE(testing::writeEverySet(d, Holder::Imag, 0, gradient({64, 64}, 0)));
+    ASSERT_TRUE(testing::writeEverySet(d, Holder::Image7, 0, gradient({37, 31}, 1)));
+    ASSERT_TRUE(testing::writeEverySet(d, Holder::Image4, 1, gradient({22, 15}, 2)));
+    ASSERT_TRUE(testing::writeEverySet(d, Holder::Image4, 2, gradient({22, 15}, 3)));
+    ASSERT_TRUE(testing::writeEverySet(d, Holder::Image1, 0, [](const QString& path, int scale) {
+      return testing::writeMaskedIcon(path, QColor(30, 90, 220), [](int x, int y) {
+        return (x - 16) * (x - 16) + (y - 16) * (y - 16) > 120;
+      }, scale);
+    }));
     pictures_ = std::make_unique<PictureStore>(d);
     reference_ = std::make_unique<PictureStore>(d);
     window_ = std::make_unique<SaverWindow>(*pictures_, SaverWindowEvents{[] {}, [] {}, [] {}});
@@ -145,7 +151,7 @@ class PartialDrawingTest : public ::testing::Test {
   void drawInFull(QImage& canvas, const TwipScale& scale, const Picture& picture, QPointF at,
                   std::optional<QSizeF> size) {
     const QSize device = size ? scale.deviceSize(size->width(), size->height())
-                              : scale.naturalDeviceSize(reference_->decoded(picture).size());
+                              : scale.naturalDeviceSize(PictureStore::naturalSize(picture));
     const QImage image = reference_->scaled(picture, device);
     QPainter painter(&canvas);
     painter.setCompositionMode(image.hasAlphaChannel() ? QPainter::CompositionMode_SourceOver

@@ -33,8 +33,9 @@ struct ScreenRow {
   // in device pixels; and a marker at its natural size at (2880, 1440).
   QRect stretched;
   QRect marker;
-  // Copies scaled for the dial patch (37 x 31 pixels drawn at 5550 x 4755
-  // twips), a mouth frame (221 x 149 at 3315 x 2235) and a marker.
+  // Copies scaled for the dial patch (37 x 31 pixels a scale drawn at
+  // 5550 x 4755 twips), a mouth frame (221 x 149 a scale at 3315 x 2235)
+  // and a marker, each from the set the drawn size chooses.
   int scaledCopies;
   double devicePixelRatio;
 };
@@ -43,12 +44,13 @@ const ScreenRow kScreens[] = {
     // 1024 x 768 at 96 DPI: 15 twips a pixel.
     {"96", {15360, 11520}, {1024, 768}, {96, 48, 192, 96}, {192, 96, 32, 32}, 1, 1},
     // 1280 x 1024 at 120 DPI, which Qt takes as 96 DPI at a ratio of 1.25:
-    // 1024 x 819 logical pixels.
+    // 1024 x 819 logical pixels. All three from the 2x set, scaled down.
     {"120", {15360, 12285}, {1280, 1024}, {120, 60, 240, 120}, {240, 120, 40, 40}, 3, 1.25},
     // The same screen with Qt's scaling off: 12 twips a pixel.
     {"120-unscaled", {15360, 12288}, {1280, 1024}, {120, 60, 240, 120}, {240, 120, 32, 32}, 2, 1},
     // 1024 x 768 logical pixels at a ratio of 2: 7.5 twips a device pixel.
-    {"dpr2", {15360, 11520}, {2048, 1536}, {192, 96, 384, 192}, {384, 192, 64, 64}, 3, 2},
+    // The 2x set has the frame and the marker at the drawn size already.
+    {"dpr2", {15360, 11520}, {2048, 1536}, {192, 96, 384, 192}, {384, 192, 64, 64}, 1, 2},
 };
 
 const ScreenRow& thisScreen() {
@@ -81,11 +83,18 @@ class SaverWindowTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
     const QString d = dir_.path() + "/";
-    ASSERT_TRUE(testing::writeFlatJpeg(d + "background.jpg", {64, 64}, kPictureColour));
-    ASSERT_TRUE(testing::writeFlatJpeg(d + "dial_patch.jpg", {37, 31}, kPatchColour));
-    ASSERT_TRUE(testing::writeFlatJpeg(d + "mouth_1.jpg", {221, 149}, kPatchColour));
-    ASSERT_TRUE(testing::writeMaskedIcon(d + "marker_hour.ico", kMarkerColour,
-                                         [](int x, int) { return x < kMaskedColumns; }));
+    auto flat = [](QSize size, QColor colour) {
+      return [=](const QString& path, int scale) {
+        return testing::writeFlatJpeg(path, size * scale, colour);
+      };
+    };
+    ASSERT_TRUE(testing::writeEverySet(d, Holder::Imag, 0, flat({64, 64}, kPictureColour)));
+    ASSERT_TRUE(testing::writeEverySet(d, Holder::Image7, 0, flat({37, 31}, kPatchColour)));
+    ASSERT_TRUE(testing::writeEverySet(d, Holder::Image4, 1, flat({221, 149}, kPatchColour)));
+    ASSERT_TRUE(testing::writeEverySet(d, Holder::Image1, 0, [](const QString& path, int scale) {
+      return testing::writeMaskedIcon(path, kMarkerColour,
+                                      [](int x, int) { return x < kMaskedColumns; }, scale);
+    }));
     pictures_ = std::make_unique<PictureStore>(d);
     window_ = std::make_unique<SaverWindow>(
         *pictures_, SaverWindowEvents{[this] { events_.push_back("Activate"); },
@@ -199,9 +208,12 @@ TEST_F(SaverWindowTest, OnlyCopiesThatFitTheCanvasAreKept) {
     window_->drawPicture(patch, 1000, 1000, QSizeF(5550, 4755));
     window_->drawPicture(marker, 2000, 2000);  // covers both, so both are drawn again
   }
-  const int markerCopies = thisScreen().devicePixelRatio == 1 ? 0 : 1;
+  // A marker drawn at a whole multiple of its size has a set of its own.
+  const int markerCopies = thisScreen().marker.width() % 32 == 0 ? 0 : 1;
   EXPECT_EQ(pictures_->scaleCount(), 2 + 1 + markerCopies)
       << "the background twice, the patch and the marker once each";
+  EXPECT_EQ(pictures_->decodeCount(), 2 + 1 + 1)
+      << "the background at each activation, which does not keep it; the others once";
   expectInside(QPoint(0, 0), kPictureColour, "the background");
 }
 

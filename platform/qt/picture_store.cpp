@@ -17,38 +17,48 @@ QImage inDrawingFormat(const QImage& image) {
                                                        : QImage::Format_RGB32);
 }
 
+assets::PictureAsset listed(const Picture& picture) {
+  const auto asset = assets::findPicture(picture.holder, picture.index);
+  if (!asset) throw RuntimeError("no picture " + assets::pictureName(picture));
+  return *asset;
+}
+
 }  // namespace
 
 PictureStore::PictureStore(QString prefix) : prefix_(std::move(prefix)) {}
 
-PictureStore::Entry& PictureStore::entry(const Picture& picture) {
-  const auto key = std::make_pair(static_cast<int>(picture.holder), int(picture.index));
-  if (auto found = entries_.find(key); found != entries_.end()) return found->second;
+QSize PictureStore::naturalSize(const Picture& picture) {
+  const assets::PictureAsset asset = listed(picture);
+  return QSize(asset.width, asset.height);
+}
 
-  const auto asset = assets::findPicture(picture.holder, picture.index);
-  if (!asset) throw RuntimeError("no picture " + assets::pictureName(picture));
-
-  const QString path = prefix_ + QString::fromUtf8(asset->file.data(), qsizetype(asset->file.size()));
+QImage PictureStore::decode(const Picture& picture, QSize deviceSize) {
+  const assets::PictureAsset asset = listed(picture);
+  const std::string file =
+      assets::pictureFile(asset, assets::pictureScaleFor(asset, deviceSize.width(), deviceSize.height()));
+  const QString path = prefix_ + QString::fromStdString(file);
   QImageReader reader(path);
   QImage image = reader.read();
   if (image.isNull())
     throw RuntimeError("cannot load picture " + assets::pictureName(picture) + " from " +
                        path.toStdString() + ": " + reader.errorString().toStdString());
-  ++decodeCount_;
-  Entry& made = entries_[key];
-  made.decoded = inDrawingFormat(image);
-  return made;
+  decodedFiles_.push_back(file);
+  // Qt gives a file named "...@2x" a device pixel ratio of 2, which would
+  // halve it on the canvas: the canvas counts device pixels.
+  image.setDevicePixelRatio(1);
+  return inDrawingFormat(image);
 }
 
-const QImage& PictureStore::decoded(const Picture& picture) { return entry(picture).decoded; }
-
 QImage PictureStore::scaled(const Picture& picture, QSize deviceSize, bool keep) {
-  Entry& e = entry(picture);
-  if (deviceSize == e.decoded.size()) return e.decoded;
-  if (e.scaled.size() == deviceSize) return e.scaled;
-  QImage made = e.decoded.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  ++scaleCount_;
-  if (keep) e.scaled = made;
+  const auto key = std::make_pair(static_cast<int>(picture.holder), int(picture.index));
+  if (auto found = kept_.find(key); found != kept_.end() && found->second.size() == deviceSize)
+    return found->second;
+  QImage made = decode(picture, deviceSize);
+  if (made.size() != deviceSize) {
+    made = made.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    ++scaleCount_;
+  }
+  if (keep) kept_[key] = made;
   return made;
 }
 

@@ -1,12 +1,16 @@
-// The decoded pictures of the saver window's holders.
+// The pictures of the saver window's holders, at the sizes they are drawn
+// at.
 //
-// Each picture is read and decoded once, the first time it is asked for,
-// from <prefix><file> as the asset table names it (JPEG through Qt's jpeg
-// reader; an icon through its ico reader, whose masked pixels come out
-// fully transparent). Next to the decoded picture the store keeps one copy
-// scaled to the device size it was last drawn at, so drawing a picture at
-// the size it had before only copies pixels. A copy the caller does not
-// want kept is scaled for that one drawing and let go.
+// Every picture comes in several sets (assets/asset_table.h). To draw one
+// at a size in device pixels, the store reads and decodes it from
+// <prefix><file> of the smallest set whose pixels are at least that size
+// (JPEG through Qt's jpeg reader; an icon through its ico reader, whose
+// masked pixels come out fully transparent), scales it smoothly down to
+// the size and lets the decoded picture go: only the chosen set's file is
+// decoded, and nothing stays decoded larger than it is drawn. The scaled
+// copy is kept, so drawing the picture at that size again only copies
+// pixels; a copy the caller does not want kept (a picture drawn once,
+// larger than the screen) is made for that one drawing and let go.
 //
 // A picture the asset table does not list, a file that is missing, and
 // one that does not decode throw RuntimeError.
@@ -16,7 +20,9 @@
 #include <QSize>
 #include <QString>
 #include <map>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/runtime.h"
 
@@ -26,25 +32,25 @@ class PictureStore {
  public:
   explicit PictureStore(QString prefix = QStringLiteral(":/assets/"));
 
-  const QImage& decoded(const Picture& picture);
   QImage scaled(const Picture& picture, QSize deviceSize, bool keep = true);
 
-  // How often a file was decoded and a copy scaled, for tests and
-  // benchmarks that check no drawing repeats this work.
-  int decodeCount() const { return decodeCount_; }
+  // A picture's size in the asset table's pixels: the size it has on the
+  // screen, in logical pixels, when drawn at its natural size.
+  static QSize naturalSize(const Picture& picture);
+
+  // How often a file was decoded and a copy scaled, and which files were
+  // decoded, for tests and benchmarks that check no drawing repeats this
+  // work or decodes more than it needs.
+  int decodeCount() const { return int(decodedFiles_.size()); }
   int scaleCount() const { return scaleCount_; }
+  const std::vector<std::string>& decodedFiles() const { return decodedFiles_; }
 
  private:
-  struct Entry {
-    QImage decoded;
-    QImage scaled;
-  };
-
-  Entry& entry(const Picture& picture);
+  QImage decode(const Picture& picture, QSize deviceSize);
 
   QString prefix_;
-  std::map<std::pair<int, int>, Entry> entries_;
-  int decodeCount_ = 0;
+  std::map<std::pair<int, int>, QImage> kept_;
+  std::vector<std::string> decodedFiles_;
   int scaleCount_ = 0;
 };
 

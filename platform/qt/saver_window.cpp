@@ -137,23 +137,23 @@ void SaverWindow::fitCanvas() {
 void SaverWindow::drawPicture(const Picture& picture, double xTwips, double yTwips,
                               std::optional<QSizeF> sizeTwips) {
   const QSize size = sizeTwips ? scale_.deviceSize(sizeTwips->width(), sizeTwips->height())
-                               : scale_.naturalDeviceSize(pictures_.decoded(picture).size());
+                               : scale_.naturalDeviceSize(PictureStore::naturalSize(picture));
   if (size.width() > kLargestSide || size.height() > kLargestSide)
     throw RuntimeError("cannot draw " + assets::pictureName(picture) + " at " + std::to_string(size.width()) +
                        " x " + std::to_string(size.height()) + " pixels");
   if (size.isEmpty()) return;
 
-  const bool opaque = !pictures_.decoded(picture).hasAlphaChannel();
-  const QRect target(scale_.devicePoint(xTwips, yTwips), size);
-  // Drawn again where it lies, a picture changes only what was drawn over
-  // it since: only that is copied and pushed to the screen.
-  const QRegion changed = layers_.drawn(picture, target, opaque);
-  if (changed.isEmpty()) return;
   // A copy larger than the canvas (the background, which only Activate
   // draws) would hold more memory than the screen itself for a picture
   // drawn once: it is scaled for this drawing and let go.
   const bool keep = size.width() <= canvas_.width() && size.height() <= canvas_.height();
   const QImage image = pictures_.scaled(picture, size, keep);
+  const bool opaque = !image.hasAlphaChannel();
+  const QRect target(scale_.devicePoint(xTwips, yTwips), size);
+  // Drawn again where it lies, a picture changes only what was drawn over
+  // it since: only that is copied and pushed to the screen.
+  const QRegion changed = layers_.drawn(picture, target, opaque);
+  if (changed.isEmpty()) return;
   QPainter painter(&canvas_);
   // Opaque pictures replace what they cover; an icon blends, so its
   // transparent pixels leave the canvas as it was.
