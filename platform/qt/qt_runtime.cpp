@@ -11,6 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <random>
 #include <string>
 
@@ -82,6 +85,17 @@ QScreen& primaryScreen() {
   return *screen;
 }
 
+// Pictures are decoded larger than they are drawn and let go at once.
+// Once such a buffer is freed, glibc raises its mmap threshold past it and
+// keeps later buffers of up to that size on the heap, whose memory then
+// stays with the process; a fixed threshold gives every picture-sized
+// buffer back to the system when it is freed.
+void giveLargeBuffersBackWhenFreed() {
+#ifdef __GLIBC__
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
 const char* timerEventName(TimerId id) {
   switch (id) {
     case TimerId::Timer1: return "Timer1 Timer";
@@ -102,6 +116,7 @@ class QtRuntime::Impl {
         host(hostWindowOrExit(hack)),
         timers([this](TimerId id) { timerTick(id); }),
         random(timerSeed()) {
+    giveLargeBuffersBackWhenFreed();
     QCoreApplication::setOrganizationName(QStringLiteral("velmora"));
     QCoreApplication::setApplicationName(QStringLiteral("velmora"));
     endOnSignals([this] { endCleanly(); });
