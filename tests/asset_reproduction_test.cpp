@@ -1,5 +1,6 @@
 // The committed assets are exactly what the asset tool writes: running it
-// again reproduces every file and the contact sheet byte for byte.
+// again reproduces every file of every set and the contact sheet byte for
+// byte, whatever number of cores it runs on.
 //
 // The maths library picks its code by CPU features, so on another CPU a
 // sine may differ in its last bit and flip a few bytes of a compressed
@@ -71,7 +72,8 @@ int largestPixelDifference(const QImage& a, const QImage& b) {
 
 std::set<QString> expectedFiles() {
   std::set<QString> names;
-  for (const auto& a : assets::kPictures) names.insert(qString(a.file));
+  for (int scale : assets::kPictureScales)
+    for (const auto& a : assets::kPictures) names.insert(QString::fromStdString(assets::pictureFile(a, scale)));
   for (const auto& s : assets::kSounds) names.insert(qString(s.file));
   for (auto f : {assets::kProgramIcon, assets::kPointerPicture}) names.insert(qString(f));
   return names;
