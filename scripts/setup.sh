@@ -9,9 +9,9 @@ cd "$(dirname "$0")/.."
 
 program_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev
   libmpg123-dev libxcb1-dev fonts-dejavu-core)
-# The tests, the asset tool (LAME) and the benches, and the real servers and
-# tools the tests run the program against.
-test_packages=(libgtest-dev libbenchmark-dev libmp3lame-dev libx11-dev libxfixes-dev
+# The tests, the asset tool (LAME, libjpeg) and the benches, and the real
+# servers and tools the tests run the program against.
+test_packages=(libgtest-dev libbenchmark-dev libmp3lame-dev libjpeg-dev libx11-dev libxfixes-dev
   xvfb xauth pulseaudio pulseaudio-utils sox imagemagick xdotool
   x11-utils x11-apps faketime libfaketime strace tzdata xscreensaver x11-xserver-utils
   dpkg-dev lintian desktop-file-utils libxml2-utils groff-base)

@@ -100,7 +100,9 @@ JpegLayout jpegLayout(const QByteArray& b) {
   return layout;
 }
 
-TEST(AssetTable, JpegsAreJfif101WithFourTwoZeroSampling) {
+// The table's own pictures sample colour two by two; the larger sets, drawn
+// scaled down, keep colour at every pixel.
+TEST(AssetTable, JpegsAreJfif101WithTheirSetsSampling) {
   for (int scale : assets::kPictureScales)
     for (const auto& asset : assets::kPictures) {
       if (!std::string_view(asset.file).ends_with(".jpg")) continue;
@@ -111,7 +113,8 @@ TEST(AssetTable, JpegsAreJfif101WithFourTwoZeroSampling) {
       EXPECT_EQ(layout.jfifMinor, 1);
       EXPECT_EQ(layout.width, asset.width * scale);
       EXPECT_EQ(layout.height, asset.height * scale);
-      EXPECT_EQ(layout.sampling, (std::vector<int>{0x22, 0x11, 0x11}));
+      EXPECT_EQ(layout.sampling, scale == 1 ? (std::vector<int>{0x22, 0x11, 0x11})
+                                            : (std::vector<int>{0x11, 0x11, 0x11}));
     }
 }
 

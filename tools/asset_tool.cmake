@@ -3,6 +3,7 @@
 # assets/ and docs/contact_sheet.png in the source tree.
 find_package(Threads REQUIRED)
 pkg_check_modules(LAME REQUIRED IMPORTED_TARGET lame)
+find_package(JPEG REQUIRED)
 
 # The scene and its ray marcher, which the sharpness test also renders
 # from.
@@ -30,7 +31,7 @@ add_executable(velmora_asset_tool
 )
 target_include_directories(velmora_asset_tool PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(velmora_asset_tool PRIVATE VELMORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-target_link_libraries(velmora_asset_tool PRIVATE velmora_scene_render PkgConfig::LAME)
+target_link_libraries(velmora_asset_tool PRIVATE velmora_scene_render PkgConfig::LAME JPEG::JPEG)
 set_target_properties(velmora_asset_tool PROPERTIES AUTOMOC OFF AUTORCC OFF)
 
 add_custom_target(velmora_regenerate_assets

@@ -54,8 +54,12 @@ RenderJob sceneJob(const assets::PictureAsset& a, int scale) {
     case Holder::Image5: pose = {0, (a.index - 4) * kHeadTurnStep}, region = kHeadRegion; break;
     default: throw std::logic_error("not a scene picture");
   }
+  // Drawn scaled down from a larger set, a picture keeps its colour edges
+  // only if its colour has every pixel: 4:2:0 gives the 2x set drawn at
+  // 1080 lines about a quarter more error against the render than 4:4:4.
+  const JpegColour colour = scale == 1 ? JpegColour::QuarterResolution : JpegColour::FullResolution;
   return {assets::pictureFile(a, scale), pose, region, a.width * scale, a.height * scale,
-          [scan](const QImage& image) { return encodeJpeg(image, scan, kJpegQuality); }};
+          [scan, colour](const QImage& image) { return encodeJpeg(image, scan, colour, kJpegQuality); }};
 }
 
 QByteArray layer3Sound(Phrase (*phrase)(int), int frameCount) {
