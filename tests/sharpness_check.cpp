@@ -118,7 +118,9 @@ int main(int argc, char** argv) {
                             .convertToFormat(QImage::Format_RGB32);
   const auto asset = velmora::assets::findPicture(Holder::Imag, 0);
   const QImage stretched =
-      QImage(QString(":/assets/") + QString::fromUtf8(asset->file.data(), asset->file.size()))
+      QImage(QString::fromUtf8(velmora::assets::kResourcePrefix.data(),
+                               velmora::assets::kResourcePrefix.size()) +
+             QString::fromUtf8(asset->file.data(), asset->file.size()))
           .convertToFormat(QImage::Format_RGB32)
           .scaled(background.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
           .copy(crop.translated(-background.topLeft()));

@@ -15,8 +15,8 @@ namespace {
 
 // One picture on its way: the scene at its pose, the pixels, and how many
 // of its rows are still to come.
-struct Picture {
-  explicit Picture(const RenderJob& job)
+struct PictureInProgress {
+  explicit PictureInProgress(const RenderJob& job)
       : job(job), scene(job.pose), image(job.width, job.height, QImage::Format_RGB888),
         rowsLeft(job.height) {
     // Taken here, on one thread: scanLine() of a shared image may copy it.
@@ -32,7 +32,7 @@ struct Picture {
 };
 
 struct Row {
-  Picture* picture;
+  PictureInProgress* picture;
   int y;
 };
 
@@ -44,10 +44,10 @@ AssetFiles renderAll(const std::vector<RenderJob>& jobs, int threads) {
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
     return qint64(jobs[a].width) * jobs[a].height > qint64(jobs[b].width) * jobs[b].height;
   });
-  std::vector<std::unique_ptr<Picture>> pictures;
+  std::vector<std::unique_ptr<PictureInProgress>> pictures;
   std::vector<Row> queue;
   for (std::size_t i : order) {
-    pictures.push_back(std::make_unique<Picture>(jobs[i]));
+    pictures.push_back(std::make_unique<PictureInProgress>(jobs[i]));
     for (int y = 0; y < jobs[i].height; ++y) queue.push_back({pictures.back().get(), y});
   }
 
@@ -56,7 +56,7 @@ AssetFiles renderAll(const std::vector<RenderJob>& jobs, int threads) {
   std::exception_ptr failure;
   auto work = [&] {
     for (std::size_t i = next++; i < queue.size(); i = next++) {
-      Picture& p = *queue[i].picture;
+      PictureInProgress& p = *queue[i].picture;
       renderRows(p.scene, p.job.region, p.job.width, p.job.height, queue[i].y, queue[i].y + 1,
                  p.rows.data());
       if (--p.rowsLeft > 0) continue;
