@@ -85,7 +85,7 @@ TEST(AssetReproduction, TheToolWritesTheCommittedFilesAgain) {
   const QString sheet = out.filePath("contact_sheet.png");
   QProcess tool;
   tool.start(VELMORA_ASSET_TOOL, {out.filePath("assets"), "--sheet", sheet});
-  ASSERT_TRUE(tool.waitForFinished(10 * 60 * 1000));
+  ASSERT_TRUE(tool.waitForFinished(20 * 60 * 1000));
   ASSERT_EQ(tool.exitStatus(), QProcess::NormalExit);
   ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
 

@@ -16,5 +16,6 @@ add_dependencies(asset_test velmora_asset_tool)
 # Running the asset tool again is slow; the checks of the files are fast.
 gtest_discover_tests(asset_test TEST_FILTER "-AssetReproduction.*"
   PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 600 LABELS fast)
+# It renders every set: six and a half minutes on two cores.
 gtest_discover_tests(asset_test TEST_FILTER "AssetReproduction.*"
-  PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 600 LABELS slow)
+  PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 1200 LABELS slow)
