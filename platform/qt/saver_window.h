@@ -57,8 +57,9 @@ class SaverWindow : public QWidget {
 
   // Without a size the picture is drawn at its natural size: one logical
   // pixel per pixel of the asset table's size, from the set that has as
-  // many device pixels (the 64-pixel marker at a ratio of 2). Throws RuntimeError for a picture that cannot
-  // be loaded or a size beyond any screen.
+  // many device pixels (the 64-pixel marker at a ratio of 2). Throws
+  // RuntimeError for a picture that cannot be loaded or a size beyond any
+  // screen.
   void drawPicture(const Picture& picture, double xTwips, double yTwips,
                    std::optional<QSizeF> sizeTwips = std::nullopt);
 
