@@ -100,15 +100,16 @@ JpegLayout jpegLayout(const QByteArray& b) {
   return layout;
 }
 
-// The table's own pictures sample colour two by two; the larger sets, drawn
-// scaled down, keep colour at every pixel.
+// The table's own pictures sample colour two by two, its background alone
+// progressive; the larger sets, drawn scaled down, keep colour at every
+// pixel, and are all baseline.
 TEST(AssetTable, JpegsAreJfif101WithTheirSetsSampling) {
   for (int scale : assets::kPictureScales)
     for (const auto& asset : assets::kPictures) {
       if (!std::string_view(asset.file).ends_with(".jpg")) continue;
       SCOPED_TRACE(label(asset) + " in " + scaleName(scale));
       const JpegLayout layout = jpegLayout(embedded(assets::pictureFile(asset, scale)));
-      EXPECT_EQ(layout.startOfFrame, asset.holder == Holder::Imag ? 0xC2 : 0xC0);
+      EXPECT_EQ(layout.startOfFrame, asset.holder == Holder::Imag && scale == 1 ? 0xC2 : 0xC0);
       EXPECT_EQ(layout.jfifMajor, 1);
       EXPECT_EQ(layout.jfifMinor, 1);
       EXPECT_EQ(layout.width, asset.width * scale);

@@ -48,7 +48,10 @@ RenderJob sceneJob(const assets::PictureAsset& a, int scale) {
   Region region = kBackgroundRegion;
   JpegScan scan = JpegScan::Baseline;
   switch (a.holder) {
-    case Holder::Imag: scan = JpegScan::Progressive; break;
+    // The table's background is progressive. The larger ones are baseline:
+    // a progressive picture decodes through a buffer of all its
+    // coefficients, 38 MB more at 2560 x 2560, at every Activate.
+    case Holder::Imag: scan = scale == 1 ? JpegScan::Progressive : JpegScan::Baseline; break;
     case Holder::Image7: region = kDialPatchRegion; break;
     case Holder::Image4: pose = {kMouthOpening[a.index], 0}, region = kMouthRegion; break;
     case Holder::Image5: pose = {0, (a.index - 4) * kHeadTurnStep}, region = kHeadRegion; break;
