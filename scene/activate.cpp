@@ -3,18 +3,19 @@
 // runs one clock tick and loads the hour sound. It runs whole at every
 // activation.
 //
-// The scene is designed on a 9600-twip square whose top 9570 twips fill the
-// screen height; sceneScale maps design twips to screen twips on both axes
-// and every horizontal place is measured from the middle of the screen.
-// Each expression is evaluated in double precision from the single
-// sceneScale and the single screen width (every product, difference and
-// halving is then exact) and rounded once, as it is stored. The places are
+// The places come from scene_layout.h; sceneScale maps design twips to
+// screen twips on both axes and every horizontal place is measured from
+// the middle of the screen. Each expression is evaluated in double
+// precision from the single sceneScale and the single screen width (every
+// product, difference and halving is then exact) and rounded once, as it
+// is stored. The places are
 // kept in 32 bits so that wide screens do not overflow; a value that fits
 // 16 bits is the same either way.
 
 #include "assets/asset_table.h"
 #include "platform/numeric.h"
 #include "scene/form1.h"
+#include "scene/scene_layout.h"
 
 namespace velmora {
 namespace {
@@ -24,27 +25,32 @@ constexpr int kHourSoundResource = 101;
 }  // namespace
 
 void Form1::Activate() {
+  using namespace layout;
   SaverState& s = state_;
-  const double scale = s.sceneScale = toSingle(runtime_.screenHeight() / 9570.0);
+  const double scale = s.sceneScale =
+      toSingle(runtime_.screenHeight() / double(kVisibleHeight));
   const auto width = [this] { return double(runtime_.screenWidth()); };
+  const auto left = [&](const DesignRect& r) {
+    return toInt32((width() - scale * centredWidth(r)) / 2);
+  };
 
-  s.backgroundLeft = toInt32((width() - scale * 9600) / 2);
-  const float backgroundSide = toSingle(scale * 9600);
+  s.backgroundLeft = left(kBackground);
+  const float backgroundSide = toSingle(scale * kBackground.width);
   runtime_.drawPicture(runtime_.picture(Holder::Imag), float(s.backgroundLeft),
                        0, backgroundSide, backgroundSide);
 
   runtime_.getCursorPos(s.startCursor);
 
-  s.dialCenterX = toInt32(width() / 2 - 330);  // 330 screen twips, unscaled
-  s.dialCenterY = toInt32(scale * 6870);
-  s.dialPatchLeft = toInt32((width() - scale * 6030) / 2);
-  s.mouthLeft = toInt32((width() - scale * 3850) / 2);
-  s.mouthTop = toInt32(scale * 490);
-  s.headLeft = toInt32((width() - scale * 2950) / 2);
-  s.headTop = toInt32(scale * 540);
+  s.dialCenterX = toInt32(width() / 2 - kDialCentreLeftOfMiddle);  // unscaled
+  s.dialCenterY = toInt32(scale * kDialCentreY);
+  s.dialPatchLeft = left(kDialPatch);
+  s.mouthLeft = left(kMouthFrames);
+  s.mouthTop = toInt32(scale * kMouthFrames.top);
+  s.headLeft = left(kHeadFrames);
+  s.headTop = toInt32(scale * kHeadFrames.top);
 
   s.headIdle = kTrue;
-  s.headFrame = 4;
+  s.headFrame = kHeadRestFrame;
 
   Timer1Timer();
 

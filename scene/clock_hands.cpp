@@ -3,8 +3,8 @@
 // first, covers the hands of the previous second.
 //
 // The tips are measured from the rounded dial centre of Activate, the
-// markers from the unrounded centre term (x0, y0), so marker 3 lies on the
-// tip and marker 0 on (x0, y0). The screen width is read afresh for every
+// markers from the unrounded centre term (x0, y0), so the last marker lies
+// on the tip and marker 0 on (x0, y0). The screen width is read afresh for every
 // marker; the tips stay where Activate put the centre.
 #include <cmath>
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include "platform/errors.h"
 #include "platform/numeric.h"
 #include "scene/form1.h"
+#include "scene/scene_layout.h"
 
 namespace velmora {
 namespace {
@@ -28,20 +29,6 @@ std::int32_t markerProduct(std::int16_t index, std::int32_t tip) {
   return std::int32_t(product);
 }
 
-struct HandDescription {
-  double divisor;
-  double radius;  // design twips
-  Holder marker;
-  std::int16_t firstMarker;  // the second hand has a marker on the centre
-};
-
-// Hour, minute, second.
-constexpr HandDescription kHands[] = {
-    {6, 1500, Holder::Image1, 1},
-    {30, 1800, Holder::Image2, 1},
-    {30, 2000, Holder::Image3, 0},
-};
-
 }  // namespace
 
 void Form1::sampleTime() {
@@ -57,14 +44,16 @@ void Form1::sampleTime() {
 void Form1::paintDialPatch() {
   const SaverState& s = state_;
   const double scale = s.sceneScale;
+  const layout::DesignRect& patch = layout::kDialPatch;
   runtime_.drawPicture(runtime_.picture(Holder::Image7), float(s.dialPatchLeft),
-                       toSingle(scale * 4770), toSingle(scale * 5550),
-                       toSingle(scale * 4755));
+                       toSingle(scale * patch.top), toSingle(scale * patch.width),
+                       toSingle(scale * patch.height));
 }
 
-void Form1::layHand(ClockHand which) {
+void Form1::layHand(layout::ClockHand which) {
+  using layout::ClockHand;
   SaverState& s = state_;
-  const HandDescription& hand = kHands[int(which)];
+  const layout::HandLayout& hand = layout::handLayout(which);
   const double angleValue = which == ClockHand::hour     ? s.hourAngleValue
                             : which == ClockHand::minute ? s.tickMinute
                                                          : s.tickSecond;
@@ -74,12 +63,13 @@ void Form1::layHand(ClockHand which) {
   s.handTipX = toInt32((std::sin(theta) * hand.radius) * scale + s.dialCenterX);
   s.handTipY = toInt32((std::cos(theta) * -hand.radius) * scale + s.dialCenterY);
 
-  for (s.markerIndex = hand.firstMarker; s.markerIndex <= 3; ++s.markerIndex) {
+  const std::int16_t last = hand.lastBall;
+  for (s.markerIndex = hand.firstBall; s.markerIndex <= last; ++s.markerIndex) {
     const std::int16_t i = s.markerIndex;
-    const double x0 = double(runtime_.screenWidth()) / 2 - 330;
-    const double y0 = scale * 6870;
-    const float x = toSingle((x0 * (3 - i)) / 3 + markerProduct(i, s.handTipX) / 3.0);
-    const float y = toSingle((y0 * (3 - i)) / 3 + markerProduct(i, s.handTipY) / 3.0);
+    const double x0 = double(runtime_.screenWidth()) / 2 - layout::kDialCentreLeftOfMiddle;
+    const double y0 = scale * layout::kDialCentreY;
+    const float x = toSingle((x0 * (last - i)) / last + markerProduct(i, s.handTipX) / double(last));
+    const float y = toSingle((y0 * (last - i)) / last + markerProduct(i, s.handTipY) / double(last));
     runtime_.drawPicture(runtime_.picture(hand.marker), x, y);
   }
 }

@@ -8,9 +8,9 @@ namespace velmora {
 void Form1::Timer1Timer() {
   sampleTime();
   paintDialPatch();
-  layHand(ClockHand::hour);
-  layHand(ClockHand::minute);
-  layHand(ClockHand::second);
+  layHand(layout::ClockHand::hour);
+  layHand(layout::ClockHand::minute);
+  layHand(layout::ClockHand::second);
 
   hourChange();
   hourChimeStep();

@@ -14,6 +14,7 @@
 
 #include "platform/runtime.h"
 #include "scene/saver_state.h"
+#include "scene/scene_layout.h"
 
 namespace velmora {
 
@@ -34,13 +35,11 @@ class Form1 {
   const SaverState& state() const { return state_; }
 
  private:
-  enum class ClockHand { hour, minute, second };
-
   // The clock tick, in its order (clock_tick.cpp, clock_hands.cpp,
   // chimes.cpp, head_animation.cpp).
   void sampleTime();
   void paintDialPatch();
-  void layHand(ClockHand hand);
+  void layHand(layout::ClockHand hand);
   void hourChange();
   void hourChimeStep();
   void halfHourChime();

@@ -9,6 +9,7 @@
 
 #include "platform/numeric.h"
 #include "scene/form1.h"
+#include "scene/scene_layout.h"
 #include "settings/switches.h"
 
 namespace velmora {
@@ -33,18 +34,19 @@ void Form1::Timer3Timer() {
     s.headIdle = kFalse;
   }
   s.headFrame = toInt16(s.headFrame + s.headStep);
-  if (s.headFrame >= 9) {
+  if (s.headFrame > layout::kLastHeadFrame) {
     s.headStep = -1;
   } else if (s.headFrame < 0) {
     s.headStep = 1;
-  } else if (s.headFrame == 4) {
+  } else if (s.headFrame == layout::kHeadRestFrame) {
     s.headIdle = kTrue;
     disableTimer(TimerId::Timer3);
   } else {
     const double scale = s.sceneScale;
     runtime_.drawPicture(runtime_.picture(Holder::Image5, s.headFrame),
                          float(s.headLeft), float(s.headTop),
-                         toSingle(scale * 2730), toSingle(scale * 2295));
+                         toSingle(scale * layout::kHeadFrames.width),
+                         toSingle(scale * layout::kHeadFrames.height));
   }
 }
 

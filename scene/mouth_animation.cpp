@@ -9,6 +9,7 @@
 // Hence Timer2 disabled always means mouthFrame 0.
 #include "platform/numeric.h"
 #include "scene/form1.h"
+#include "scene/scene_layout.h"
 #include "settings/switches.h"
 
 namespace velmora {
@@ -17,7 +18,7 @@ void Form1::Timer2Timer() {
   SaverState& s = state_;
   const bool mouthOn = readSwitch(runtime_, Switch::mouthAnimation);
   if (mouthOn) ++s.mouthFrame;
-  if (!mouthOn || s.mouthFrame == 9) {
+  if (!mouthOn || s.mouthFrame > layout::kLastMouthFrame) {
     s.mouthFrame = 0;
     disableTimer(TimerId::Timer2);
     return;
@@ -25,7 +26,8 @@ void Form1::Timer2Timer() {
   const double scale = s.sceneScale;
   runtime_.drawPicture(runtime_.picture(Holder::Image4, s.mouthFrame),
                        float(s.mouthLeft), float(s.mouthTop),
-                       toSingle(scale * 3315), toSingle(scale * 2235));
+                       toSingle(scale * layout::kMouthFrames.width),
+                       toSingle(scale * layout::kMouthFrames.height));
 }
 
 }  // namespace velmora

@@ -226,26 +226,28 @@ TEST_P(AssetSeams, HeadFramesTurnFartherTowardsBothEnds) {
 }
 
 // The markers' places in background pixels on a screen `heightPixels`
-// high: the screen shows 9570 of the background's 9600 design twips, a
-// marker keeps its 32 screen pixels.
+// high: the screen shows the background's visible height, a marker keeps
+// its 32 screen pixels. Each hand is swept round in half degrees, which
+// passes through every place the clock gives it.
 struct MarkerPlace {
   double x, y, size;
 };
 
 std::vector<MarkerPlace> everyMarkerPlace(int heightPixels) {
-  const double scale = heightPixels * 15.0 / 9570;
+  const double scale = heightPixels * 15.0 / layout::kVisibleHeight;
   const double size = asset_tool::kMarkerSize / scale;
   const double cx = asset_tool::kDialCentreX, cy = asset_tool::kDialCentreY;
   std::vector<MarkerPlace> places;
-  auto hand = [&](double angle, double radius, int first) {
-    const double tipX = cx + radius * std::sin(angle), tipY = cy - radius * std::cos(angle);
-    for (int i = first; i <= 3; ++i)
-      places.push_back({cx + (tipX - cx) * i / 3, cy + (tipY - cy) * i / 3, size});
-  };
-  const double pi = std::numbers::pi;
-  for (int sixths = 0; sixths < 72; ++sixths) hand(sixths * pi / 36, 100, 1);
-  for (int minute = 0; minute < 60; ++minute) hand(minute * pi / 30, 120, 1);
-  for (int second = 0; second < 60; ++second) hand(second * pi / 30, 400.0 / 3, 0);
+  for (const layout::HandLayout& hand : layout::kHands) {
+    const double radius = asset_tool::toPixels(hand.radius);
+    for (int halfDegree = 0; halfDegree < 720; ++halfDegree) {
+      const double angle = halfDegree * std::numbers::pi / 360;
+      const double tipX = cx + radius * std::sin(angle), tipY = cy - radius * std::cos(angle);
+      for (int i = hand.firstBall; i <= hand.lastBall; ++i)
+        places.push_back({cx + (tipX - cx) * i / hand.lastBall,
+                          cy + (tipY - cy) * i / hand.lastBall, size});
+    }
+  }
   return places;
 }
 

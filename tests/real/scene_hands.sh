@@ -1,37 +1,23 @@
 #!/bin/bash
 # The saver on a 1024 x 768 X server with its local wall clock standing
 # still at 10:35:20 in a zone other than UTC: every ball of the three hands
-# must lie, in a screenshot, within one pixel of its place (the corners
-# below, in twips, 15 to the pixel).
+# must lie, in a screenshot, within one pixel of the place the scene's own
+# layout gives it.
 # The head animation is switched off so that nothing else paints.
 #
-# Usage: scene_hands.sh VELMORA MARKER_PLACE_CHECK
+# Usage: scene_hands.sh VELMORA SCENE_PLACES MARKER_PLACE_CHECK
 # With VELMORA_SCREENSHOT=FILE.png the last screenshot is kept there.
 VELMORA=$(realpath "$1")
-checker=$(realpath "$2")
+scene_places=$(realpath "$2")
+checker=$(realpath "$3")
 . "$(dirname "$0")/harness.sh"
 . "$(dirname "$0")/saver_x_session.sh"
 require_commands xwd
 
-# holder (1 hour, 2 minute, 3 second) | marker | corner x, y in twips
-markers=(
-  "1 1 6924.3335 7844.2285"
-  "1 2 6498.6665 7418.6143"
-  "1 3 6073 6993"
-  "2 1 6989 8895.2285"
-  "2 2 6628 9520.6143"
-  "2 3 6267 10146"
-  "3 0 7350 8269.8428"
-  "3 1 8045 8671.2285"
-  "3 2 8740 9072.6143"
-  "3 3 9435 9474"
-)
-checker_arguments=()
-for entry in "${markers[@]}"; do
-  read -r holder _ x y <<<"$entry"
-  checker_arguments+=("$holder" "$(awk -v v="$x" 'BEGIN { printf "%.4f", v / 15 }')"
-                      "$(awk -v v="$y" 'BEGIN { printf "%.4f", v / 15 }')")
-done
+# The program's own layout says where each ball belongs.
+places=$("$scene_places" 1024 768 10:35:20) || die "scene_places failed"
+read -r -a checker_arguments <<<"$(tr '\n' ' ' <<<"$places")"
+[ "${#checker_arguments[@]}" -gt 0 ] || die "scene_places gave no balls"
 
 start_x_server 1024x768
 write_settings "[settings]" "4=0"

@@ -51,14 +51,18 @@ void drawIcons(QPainter& p, const AssetFiles& files, QPoint at) {
   }
 }
 
-// Markers i/3 of the way from the dial centre to the tip, top-left corner
-// at the point, as the clock lays them on a screen of the background's size.
-void drawHand(QPainter& p, const QImage& marker, double angle, double radius, int firstIndex) {
+// The balls of a hand at the angle value, top-left corner at each ball's
+// point, as the clock lays them on a screen of the background's size.
+void drawHand(QPainter& p, const AssetFiles& files, layout::ClockHand which, double angleValue) {
+  const layout::HandLayout& hand = layout::handLayout(which);
+  const QImage marker = decode(files, hand.marker, 0);
+  const double angle = angleValue * std::numbers::pi / hand.divisor;
+  const double radius = toPixels(hand.radius);
   const double tipX = kDialCentreX + radius * std::sin(angle);
   const double tipY = kDialCentreY - radius * std::cos(angle);
-  for (int i = firstIndex; i <= 3; ++i)
-    p.drawImage(QPointF(kDialCentreX + (tipX - kDialCentreX) * i / 3,
-                        kDialCentreY + (tipY - kDialCentreY) * i / 3),
+  for (int i = hand.firstBall; i <= hand.lastBall; ++i)
+    p.drawImage(QPointF(kDialCentreX + (tipX - kDialCentreX) * i / hand.lastBall,
+                        kDialCentreY + (tipY - kDialCentreY) * i / hand.lastBall),
                 marker);
 }
 
@@ -67,10 +71,10 @@ QImage clockScene(const AssetFiles& files) {
   QPainter p(&scene);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   p.drawImage(rectOf(kDialPatchRegion), decode(files, Holder::Image7, 0));
-  const double pi = std::numbers::pi;
-  drawHand(p, decode(files, Holder::Image1, 0), (10 + 3.0 / 6) * pi / 6, kHourHandRadius, 1);
-  drawHand(p, decode(files, Holder::Image2, 0), 35 * pi / 30, kMinuteHandRadius, 1);
-  drawHand(p, decode(files, Holder::Image3, 0), 20 * pi / 30, kSecondHandRadius, 0);
+  // The clock at 10:35:20.
+  drawHand(p, files, layout::ClockHand::hour, 10 + 3.0 / 6);
+  drawHand(p, files, layout::ClockHand::minute, 35);
+  drawHand(p, files, layout::ClockHand::second, 20);
   return scene;
 }
 

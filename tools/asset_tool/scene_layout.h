@@ -1,10 +1,13 @@
 // Where things are on the 640 x 640 background picture, in background
 // pixels (x to the right, y downwards, (0, 0) the top-left corner of the
 // top-left pixel). The renderer places the figure and the dial from these
-// numbers, and the tests measure the frames against the same regions.
+// numbers, and the tests measure the frames against the same regions. The
+// places the saver draws at are the scene's own layout, turned to pixels.
 #pragma once
 
 #include <numbers>
+
+#include "scene/scene_layout.h"
 
 namespace velmora::asset_tool {
 
@@ -13,22 +16,26 @@ struct Region {
   double x, y, width, height;
 };
 
-inline constexpr int kBackgroundSize = 640;
-inline constexpr Region kBackgroundRegion{0, 0, 640, 640};
+constexpr double toPixels(double designTwips) {
+  return designTwips / layout::kTwipsPerBackgroundPixel;
+}
+constexpr Region toPixels(const layout::DesignRect& r) {
+  return {toPixels(r.left), toPixels(r.top), toPixels(r.width), toPixels(r.height)};
+}
+
+inline constexpr int kBackgroundSize = layout::kBackgroundSide / layout::kTwipsPerBackgroundPixel;
+inline constexpr Region kBackgroundRegion = toPixels(layout::kBackground);
 
 // Every frame covers one of these rectangles when it is drawn.
-inline constexpr Region kDialPatchRegion{119, 318, 370, 317};
-inline constexpr Region kMouthRegion{191 + 2.0 / 3, 32 + 2.0 / 3, 221, 149};
-inline constexpr Region kHeadRegion{221 + 2.0 / 3, 36, 182, 153};
+inline constexpr Region kDialPatchRegion = toPixels(layout::kDialPatch);
+inline constexpr Region kMouthRegion = toPixels(layout::kMouthFrames);
+inline constexpr Region kHeadRegion = toPixels(layout::kHeadFrames);
 
-// The hands turn about the dial centre; the markers of the hour, minute
-// and second hands reach these radii.
-inline constexpr double kDialCentreX = 298;
-inline constexpr double kDialCentreY = 458;
+// The hands turn about the dial centre, where it lies at sceneScale 1.
+inline constexpr double kDialCentreX =
+    toPixels(layout::kBackgroundSide / 2 - layout::kDialCentreLeftOfMiddle);
+inline constexpr double kDialCentreY = toPixels(layout::kDialCentreY);
 inline constexpr double kDialRadius = 177;
-inline constexpr double kHourHandRadius = 100;
-inline constexpr double kMinuteHandRadius = 120;
-inline constexpr double kSecondHandRadius = 400.0 / 3;
 inline constexpr int kMarkerSize = 32;
 
 // The figure's head at rest, as seen on the background.
