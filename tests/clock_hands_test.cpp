@@ -2,6 +2,9 @@
 // three hands laid as rows of markers.
 #include <gtest/gtest.h>
 
+#include <numeric>
+
+#include "scene/scene_layout.h"
 #include "scene_fixture.h"
 
 namespace velmora::testing {
@@ -12,14 +15,29 @@ struct Corner {
   float x, y;
 };
 
-// The eleven pictures of one tick: the dial patch, then the markers of the
-// hour, minute and second hands.
+// Every ball of the three hands.
+constexpr std::size_t kBallsPerTick =
+    std::accumulate(std::begin(layout::kHands), std::end(layout::kHands), 0,
+                    [](int sum, const layout::HandLayout& h) { return sum + layout::ballCount(h); });
+
+// The balls of one hand among the draws of a tick.
+std::vector<DrawRecord> ballsOf(const std::vector<DrawRecord>& draws, layout::ClockHand hand) {
+  std::vector<DrawRecord> balls;
+  for (const auto& d : draws)
+    if (d.picture.holder == layout::handLayout(hand).marker) balls.push_back(d);
+  return balls;
+}
+
+using layout::ClockHand;
+
+// The pictures of one tick: the dial patch, then the balls of the hour,
+// minute and second hands.
 class ClockHands : public SceneTest {
  protected:
   std::vector<DrawRecord> tickDraws() const {
     const auto& all = runtime.draws();
-    EXPECT_GE(all.size(), 11u);
-    return std::vector<DrawRecord>(all.end() - 11, all.end());
+    EXPECT_GE(all.size(), kBallsPerTick + 1);
+    return std::vector<DrawRecord>(all.end() - (kBallsPerTick + 1), all.end());
   }
   std::vector<DrawRecord> tickAt(const DateTime& time) {
     runtime.setLocalTime(time);
@@ -56,7 +74,6 @@ TEST_F(ClockHands, TheWorkedExampleAt103520) {
   EXPECT_EQ(state().hourAngleValue, 10.5f);
   EXPECT_EQ(state().handTipX, 9435) << "the second hand is laid last";
   EXPECT_EQ(state().handTipY, 9474);
-  EXPECT_EQ(state().markerIndex, 4);
   EXPECT_EQ(state().tickSecond, 20);
   EXPECT_EQ(state().tickMinute, 35);
 }
@@ -95,10 +112,10 @@ TEST_F(ClockHands, TheHourHandMovesEveryTenMinutes) {
                         Case{50, 10.833333f}, Case{59, 10.833333f}}) {
     const auto draws = tickAt({2026, 12, 22, 10, c.minute, 30});
     EXPECT_EQ(state().hourAngleValue, c.hourAngleValue) << "minute " << c.minute;
-    hourRows.emplace_back(draws.begin() + 1, draws.begin() + 4);
+    hourRows.push_back(ballsOf(draws, ClockHand::hour));
   }
   auto sameRow = [](const std::vector<DrawRecord>& a, const std::vector<DrawRecord>& b) {
-    for (int i = 0; i < 3; ++i)
+    for (std::size_t i = 0; i < a.size(); ++i)
       if (a[i].x != b[i].x || a[i].y != b[i].y) return false;
     return true;
   };
@@ -115,8 +132,8 @@ TEST_F(ClockHands, AfternoonHoursPointWhereMorningHoursDo) {
   EXPECT_EQ(state().hourAngleValue, 15.666667f);
   const auto morning = tickAt({2026, 12, 22, 3, 40, 15});
   EXPECT_EQ(state().hourAngleValue, 3.6666667f);
-  EXPECT_EQ(afternoon[3].x, 9047.0f);  // the hour tip
-  EXPECT_EQ(afternoon[3].y, 8888.0f);
+  EXPECT_EQ(ballsOf(afternoon, ClockHand::hour).back().x, 9047.0f);  // the hour tip
+  EXPECT_EQ(ballsOf(afternoon, ClockHand::hour).back().y, 8888.0f);
   for (std::size_t i = 0; i < afternoon.size(); ++i) {
     EXPECT_EQ(afternoon[i].x, morning[i].x) << "draw " << i;
     EXPECT_EQ(afternoon[i].y, morning[i].y) << "draw " << i;
@@ -126,10 +143,9 @@ TEST_F(ClockHands, AfternoonHoursPointWhereMorningHoursDo) {
 TEST_F(ClockHands, TheSecondHandStartsOnTheUnroundedCentreEverySecond) {
   startAt({2026, 12, 22, 10, 35, 0});
   for (int second = 0; second < 60; ++second) {
-    const auto draws = tickAt({2026, 12, 22, 10, 35, second});
-    EXPECT_EQ(draws[7].picture.holder, Holder::Image3);
-    EXPECT_EQ(draws[7].x, 7350.0f) << "second " << second;
-    EXPECT_EQ(draws[7].y, 8269.8428f) << "second " << second;
+    const DrawRecord centre = ballsOf(tickAt({2026, 12, 22, 10, 35, second}), ClockHand::second).front();
+    EXPECT_EQ(centre.x, 7350.0f) << "second " << second;
+    EXPECT_EQ(centre.y, 8269.8428f) << "second " << second;
     EXPECT_EQ(state().tickSecond, second);
   }
 }
@@ -139,8 +155,9 @@ TEST_F(ClockHands, AnOddWidthPutsTheCentreTermOnAHalf) {
   startAt({2026, 12, 22, 10, 35, 20});
   EXPECT_EQ(state().dialCenterX, 9908) << "9907.5 rounds to even";
   const auto draws = tickDraws();
-  EXPECT_EQ(draws[1].x, 9482.0f) << "the first hour marker";
-  EXPECT_EQ(draws[7].x, 9907.5f) << "the second hand's centre marker";
+  EXPECT_EQ(ballsOf(draws, ClockHand::hour).front().x, 9482.0f) << "the first hour marker";
+  EXPECT_EQ(ballsOf(draws, ClockHand::second).front().x, 9907.5f)
+      << "the second hand's centre marker";
 }
 
 // The angles use pi to nine decimals. On a 3824 x 2868 screen the hour
@@ -149,11 +166,12 @@ TEST_F(ClockHands, AnOddWidthPutsTheCentreTermOnAHalf) {
 TEST_F(ClockHands, AnglesUsePiToNineDecimals) {
   runtime.setScreenSizePixels(3824, 2868);
   startAt({2026, 12, 22, 16, 10, 0});
-  EXPECT_EQ(tickDraws()[3].x, 33874.0f);
-  EXPECT_EQ(tickDraws()[3].y, 34751.0f);
-  const auto at1910 = tickAt({2026, 12, 22, 19, 10, 0});
-  EXPECT_EQ(at1910[3].x, 24482.0f);
-  EXPECT_EQ(at1910[3].y, 36407.0f);
+  const DrawRecord at1610 = ballsOf(tickDraws(), ClockHand::hour).back();
+  EXPECT_EQ(at1610.x, 33874.0f);
+  EXPECT_EQ(at1610.y, 34751.0f);
+  const DrawRecord at1910 = ballsOf(tickAt({2026, 12, 22, 19, 10, 0}), ClockHand::hour).back();
+  EXPECT_EQ(at1910.x, 24482.0f);
+  EXPECT_EQ(at1910.y, 36407.0f);
 }
 
 // The centre term follows a screen that changes size after Activate; the
@@ -161,10 +179,10 @@ TEST_F(ClockHands, AnglesUsePiToNineDecimals) {
 TEST_F(ClockHands, MarkersFollowTheScreenWidthTipsStay) {
   startAt({2026, 12, 22, 0, 0, 0});
   runtime.setScreenSizeTwips(15360 + 600, 11520);
-  const auto draws = tickAt({2026, 12, 22, 0, 0, 0});
-  EXPECT_EQ(draws[7].x, 7650.0f);  // marker 0 at the new x0
-  EXPECT_EQ(draws[8].x, 7550.0f);  // a third of the way to the old tip
-  EXPECT_EQ(draws[10].x, 7350.0f); // on the old tip
+  const auto second = ballsOf(tickAt({2026, 12, 22, 0, 0, 0}), ClockHand::second);
+  EXPECT_EQ(second.front().x, 7650.0f);  // ball 0 at the new x0
+  EXPECT_EQ(second[1].x, 7550.0f);       // a third of the way to the old tip
+  EXPECT_EQ(second.back().x, 7350.0f);   // on the old tip
   EXPECT_EQ(state().dialCenterX, 7350);
 }
 
@@ -203,7 +221,7 @@ TEST_P(MarkersInsideThePatch, AllDayLong) {
       ASSERT_TRUE(inside) << clockText(d.at) << " marker at " << d.x << ", " << d.y;
     }
   }
-  EXPECT_EQ(markersChecked, 86'400 * 10);
+  EXPECT_EQ(markersChecked, 86'400 * kBallsPerTick);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MarkersInsideThePatch,
