@@ -170,8 +170,8 @@ class Runtime {
   virtual std::int16_t timerEnabled(TimerId timer) = 0;
   virtual void setTimerEnabled(TimerId timer, std::int16_t enabled) = 0;
 
-  // Value of the dialog's check boxes Check1..Check5: 0 clear, 1 checked,
-  // 2 grayed.
+  // Value of the dialog's check boxes, Check1 first, one for each switch
+  // (settings/switches.h): 0 clear, 1 checked, 2 grayed.
   virtual std::int16_t checkValue(int checkBox) = 0;
   virtual void setCheckValue(int checkBox, std::int16_t value) = 0;
 };

@@ -3,15 +3,6 @@
 #include <string>
 
 namespace velmora {
-namespace {
-
-constexpr Switch kBoxes[] = {Switch::hourChime, Switch::halfHourChime,
-                             Switch::quarterChime, Switch::headAnimation,
-                             Switch::mouthAnimation};
-
-int checkBoxOf(Switch which) { return static_cast<int>(which); }
-
-}  // namespace
 
 std::int16_t Form2::checkValueForText(Switch which, std::string_view text) {
   if (text == "0") return 0;
@@ -28,16 +19,15 @@ std::string Form2::authorMessage() {
 }
 
 void Form2::Load() {
-  for (Switch which : kBoxes)
-    runtime_.setCheckValue(checkBoxOf(which),
-                           checkValueForText(which, readSwitchText(runtime_, which)));
+  for (const SwitchDescription& s : kSwitches)
+    runtime_.setCheckValue(checkBoxOf(s.which),
+                           checkValueForText(s.which, readSwitchText(runtime_, s.which)));
 }
 
 void Form2::Command1Click() {
-  for (Switch which : kBoxes)
-    runtime_.writeSetting(kSettingsApplication, kSettingsSection,
-                          switchKey(which),
-                          std::to_string(runtime_.checkValue(checkBoxOf(which))));
+  for (const SwitchDescription& s : kSwitches)
+    runtime_.writeSetting(kSettingsApplication, kSettingsSection, s.key,
+                          std::to_string(runtime_.checkValue(checkBoxOf(s.which))));
   runtime_.endProgram();
 }
 

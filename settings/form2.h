@@ -1,5 +1,5 @@
-// The options dialog's handlers: Load fills the five check boxes from the
-// stored switches, Ok (Command1) writes all five and ends the program,
+// The options dialog's handlers: Load fills a check box for each stored
+// switch, Ok (Command1) writes them all and ends the program,
 // Cancel (Command2) ends it without writing, Author (Command3) shows who
 // made the saver. The dialog's widgets belong to the runtime; these
 // handlers reach the boxes only through Runtime::checkValue.

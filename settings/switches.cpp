@@ -1,11 +1,18 @@
 #include "settings/switches.h"
 
+#include "platform/errors.h"
+
 namespace velmora {
 
-std::string_view switchKey(Switch which) {
-  static constexpr std::string_view keys[] = {"1", "2", "3", "4", "5"};
-  return keys[static_cast<int>(which) - 1];
+int checkBoxOf(Switch which) {
+  for (int i = 0; i < kSwitchCount; ++i)
+    if (kSwitches[i].which == which) return i + 1;
+  throw RuntimeError("no switch " + std::to_string(int(which)));
 }
+
+const SwitchDescription& describe(Switch which) { return kSwitches[checkBoxOf(which) - 1]; }
+
+std::string_view switchKey(Switch which) { return describe(which).key; }
 
 std::string readSwitchText(Runtime& runtime, Switch which) {
   return runtime.readSetting(kSettingsApplication, kSettingsSection,
@@ -13,7 +20,7 @@ std::string readSwitchText(Runtime& runtime, Switch which) {
 }
 
 bool switchIsOn(Switch which, std::string_view text) {
-  if (which == Switch::mouthAnimation) return text != "0";
+  if (describe(which).test == SwitchTest::offOnlyForZero) return text != "0";
   return text == "1";
 }
 

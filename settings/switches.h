@@ -1,10 +1,14 @@
-// The five switches and the one test each reader applies to their text.
+// The switches and the one test each reader applies to their text.
 //
 // Every switch is a text under application "velmora", section "settings",
-// key "1" to "5", read afresh at each use with the default "1". Keys "1" to
-// "4" are on only for exactly "1"; key "5" is off only for exactly "0".
+// its own key, read afresh at each use with the default "1". Most are on
+// only for exactly "1"; the mouth is off only for exactly "0". kSwitches
+// is the one list of them: the readers, the dialog's handlers and both
+// runtimes' check boxes all go by it, Check1 being its first row.
 #pragma once
 
+#include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -16,9 +20,51 @@ inline constexpr std::string_view kSettingsApplication = "velmora";
 inline constexpr std::string_view kSettingsSection = "settings";
 inline constexpr std::string_view kSwitchDefault = "1";
 
-enum class Switch { hourChime = 1, halfHourChime, quarterChime, headAnimation, mouthAnimation };
+enum class Switch { hourChime, halfHourChime, quarterChime, headAnimation, mouthAnimation };
 
-// The key under which a switch is stored: "1" to "5".
+// Which stored texts turn a switch on.
+enum class SwitchTest { onOnlyForOne, offOnlyForZero };
+
+// The dialog's frame that holds a switch's check box.
+enum class SwitchFrame { sound, animation };
+
+// Left, top, width, height in twips.
+struct TwipRect {
+  int left, top, width, height;
+};
+
+struct SwitchDescription {
+  Switch which;
+  std::string_view key;
+  SwitchTest test;
+  std::string_view caption;  // of its check box
+  SwitchFrame frame;
+  TwipRect place;  // of its check box, inside its frame
+};
+
+// In the order of the check boxes Check1, Check2, ... and of the dialog's
+// focus; Load reads and Ok writes in this order.
+inline constexpr SwitchDescription kSwitches[] = {
+    {Switch::hourChime, "1", SwitchTest::onOnlyForOne, "Every hour", SwitchFrame::sound,
+     {120, 240, 1455, 255}},
+    {Switch::halfHourChime, "2", SwitchTest::onOnlyForOne, "Every halfhour", SwitchFrame::sound,
+     {120, 600, 1575, 255}},
+    {Switch::quarterChime, "3", SwitchTest::onOnlyForOne, "Every quarter hour",
+     SwitchFrame::sound, {120, 960, 1695, 255}},
+    {Switch::headAnimation, "4", SwitchTest::onOnlyForOne, "Head", SwitchFrame::animation,
+     {120, 240, 1695, 255}},
+    {Switch::mouthAnimation, "5", SwitchTest::offOnlyForZero, "Mouth", SwitchFrame::animation,
+     {120, 600, 1695, 255}},
+};
+
+inline constexpr int kSwitchCount = int(std::size(kSwitches));
+
+const SwitchDescription& describe(Switch which);
+
+// The number of a switch's check box: 1 for Check1.
+int checkBoxOf(Switch which);
+
+// The key under which a switch is stored.
 std::string_view switchKey(Switch which);
 
 // The stored text of a switch, or "1" when absent.

@@ -15,9 +15,15 @@ namespace {
 
 struct LoadCase {
   std::optional<std::string> stored;  // nullopt: absent
-  std::int16_t firstFour;             // Check1..Check4
-  std::int16_t mouth;                 // Check5
+  std::int16_t onOnlyForOne;          // the boxes of switches on only for "1"
+  std::int16_t offOnlyForZero;        // the mouth's box
 };
+
+std::vector<std::string> allKeys() {
+  std::vector<std::string> keys;
+  for (const SwitchDescription& s : kSwitches) keys.emplace_back(s.key);
+  return keys;
+}
 
 const LoadCase kLoadCases[] = {
     {std::nullopt, 1, 1}, {"1", 1, 1},      {"0", 0, 0},     {"2", 2, 2},
@@ -29,30 +35,32 @@ TEST(Form2Test, LoadShowsEachStoredText) {
   for (const LoadCase& c : kLoadCases) {
     SCOPED_TRACE("stored '" + c.stored.value_or("<absent>") + "'");
     VirtualRuntime runtime;
-    for (const char* key : {"1", "2", "3", "4", "5"})
+    for (const std::string& key : allKeys())
       if (c.stored) runtime.setSetting(key, *c.stored);
     Form2 form2(runtime);
     form2.Load();
-    for (int box = 1; box <= 4; ++box) EXPECT_EQ(runtime.checkValue(box), c.firstFour) << box;
-    EXPECT_EQ(runtime.checkValue(5), c.mouth);
-    EXPECT_EQ(runtime.settingReads(), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+    for (const SwitchDescription& s : kSwitches)
+      EXPECT_EQ(runtime.checkValue(checkBoxOf(s.which)),
+                s.test == SwitchTest::onOnlyForOne ? c.onOnlyForOne : c.offOnlyForZero)
+          << "key " << s.key;
+    EXPECT_EQ(runtime.settingReads(), allKeys());
   }
 }
 
-TEST(Form2Test, OkWritesAllFiveInOrderThenEnds) {
+TEST(Form2Test, OkWritesEverySwitchInOrderThenEnds) {
   VirtualRuntime runtime;
   Form2 form2(runtime);
-  const std::int16_t values[] = {0, 1, 2, 1, 0};
-  for (int box = 1; box <= 5; ++box) runtime.setCheckValue(box, values[box - 1]);
+  auto valueOfBox = [](int box) { return std::int16_t(box % 3); };  // every state
+  for (int box = 1; box <= kSwitchCount; ++box) runtime.setCheckValue(box, valueOfBox(box));
   EXPECT_THROW(form2.Command1Click(), ProgramEnded);
 
   const auto& writes = runtime.settingWrites();
-  ASSERT_EQ(writes.size(), 5u);
-  for (int i = 0; i < 5; ++i) {
+  ASSERT_EQ(writes.size(), std::size(kSwitches));
+  for (int i = 0; i < kSwitchCount; ++i) {
     EXPECT_EQ(writes[i].application, "velmora");
     EXPECT_EQ(writes[i].section, "settings");
-    EXPECT_EQ(writes[i].key, std::to_string(i + 1));
-    EXPECT_EQ(writes[i].value, std::to_string(values[i]));
+    EXPECT_EQ(writes[i].key, kSwitches[i].key);
+    EXPECT_EQ(writes[i].value, std::to_string(valueOfBox(i + 1)));
   }
 }
 

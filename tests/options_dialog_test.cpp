@@ -21,6 +21,8 @@
 #include "platform/qt/options_dialog.h"
 #include "platform/virtual/virtual_runtime.h"
 #include "settings/form2.h"
+#include "settings/options_layout.h"
+#include "settings/switches.h"
 
 using namespace velmora;
 
@@ -141,7 +143,7 @@ void perform(OptionsDialog& dialog, const QString& step) {
 
 QString stateDigits(OptionsDialog& dialog) {
   QString digits;
-  for (int i = 1; i <= 5; ++i) {
+  for (int i = 1; i <= kSwitchCount; ++i) {
     switch (control<QCheckBox>(dialog, QString("Check%1").arg(i)).checkState()) {
       case Qt::Unchecked: digits += '0'; break;
       case Qt::Checked: digits += '1'; break;
@@ -159,6 +161,14 @@ QRect at96(int x, int y, int width, int height) {
   return QRect(std::lround(x * sx), std::lround(y * sy), std::lround(width * sx),
                std::lround(height * sy));
 }
+
+std::vector<std::string> allKeys() {
+  std::vector<std::string> keys;
+  for (const SwitchDescription& s : kSwitches) keys.emplace_back(s.key);
+  return keys;
+}
+
+QString checkName(int checkBox) { return QString("Check%1").arg(checkBox); }
 
 }  // namespace
 
@@ -216,7 +226,7 @@ void OptionsDialogTest::loadShowsStoredTexts() {
   QVERIFY(visible);
   QCOMPARE(seen, shown);
   QVERIFY(outcome.leftOpen);
-  QCOMPARE(runtime.settingReads(), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+  QCOMPARE(runtime.settingReads(), allKeys());
   QVERIFY(runtime.error().empty());
 }
 
@@ -289,11 +299,11 @@ void OptionsDialogTest::userActions() {
   if (outcome.startsWith("saved ")) {
     const QString digits = outcome.mid(6);
     QCOMPARE(result.endStatus, std::optional<int>(0));
-    QCOMPARE(writes.size(), std::size_t{5});
-    for (int i = 0; i < 5; ++i) {
+    QCOMPARE(writes.size(), std::size(kSwitches));
+    for (int i = 0; i < kSwitchCount; ++i) {
       QCOMPARE(writes[i].application, std::string("velmora"));
       QCOMPARE(writes[i].section, std::string("settings"));
-      QCOMPARE(writes[i].key, std::to_string(i + 1));
+      QCOMPARE(writes[i].key, std::string(kSwitches[i].key));
       QCOMPARE(writes[i].value, std::string(1, digits[i].toLatin1()));
     }
     return;
@@ -335,23 +345,27 @@ void OptionsDialogTest::tabOrderRunsFromCheck1ToCommand3() {
   QStringList forward;
   QStringList backward;
   QString first;
+  QStringList order;
+  for (int box = 1; box <= kSwitchCount; ++box) order << checkName(box);
+  order << "Command1" << "Command2" << "Command3";
   showOptions(runtime, [&](OptionsDialog& dialog) {
     first = dialog.focusWidget() ? dialog.focusWidget()->objectName() : QString();
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < order.size(); ++i) {
       perform(dialog, "key Tab");
       forward << dialog.focusWidget()->objectName();
     }
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < order.size(); ++i) {
       perform(dialog, "key Backtab");
       backward << dialog.focusWidget()->objectName();
     }
   });
 
   QCOMPARE(first, QString("Check1"));
-  QCOMPARE(forward, (QStringList{"Check2", "Check3", "Check4", "Check5", "Command1",
-                                 "Command2", "Command3", "Check1"}));
-  QCOMPARE(backward, (QStringList{"Command3", "Command2", "Command1", "Check5", "Check4",
-                                  "Check3", "Check2", "Check1"}));
+  QStringList expectedForward = order.mid(1);
+  expectedForward << order.front();
+  QStringList expectedBackward(order.rbegin(), order.rend());
+  QCOMPARE(forward, expectedForward);
+  QCOMPARE(backward, expectedBackward);
 }
 
 void OptionsDialogTest::controls_data() {
@@ -361,12 +375,17 @@ void OptionsDialogTest::controls_data() {
   QTest::addColumn<QRect>("place");  // pixels at 96 DPI
 
   QTest::newRow("Frame1") << "Frame1" << "" << "Sound" << QRect(8, 8, 137, 89);
-  QTest::newRow("Check1") << "Check1" << "Frame1" << "Every hour" << QRect(8, 16, 97, 17);
-  QTest::newRow("Check2") << "Check2" << "Frame1" << "Every halfhour" << QRect(8, 40, 105, 17);
-  QTest::newRow("Check3") << "Check3" << "Frame1" << "Every quarter hour" << QRect(8, 64, 113, 17);
   QTest::newRow("Frame2") << "Frame2" << "" << "Animation" << QRect(152, 8, 137, 65);
-  QTest::newRow("Check4") << "Check4" << "Frame2" << "Head" << QRect(8, 16, 113, 17);
-  QTest::newRow("Check5") << "Check5" << "Frame2" << "Mouth" << QRect(8, 40, 113, 17);
+  // Each switch's box where its row puts it, 15 twips a pixel at 96 DPI.
+  for (int box = 1; box <= kSwitchCount; ++box) {
+    const SwitchDescription& s = kSwitches[box - 1];
+    const QString name = checkName(box);
+    QTest::newRow(qPrintable(name))
+        << name << QString::fromLatin1(options_layout::frameOf(s.frame).name.data(),
+                                       qsizetype(options_layout::frameOf(s.frame).name.size()))
+        << QString::fromLatin1(s.caption.data(), qsizetype(s.caption.size()))
+        << QRect(s.place.left / 15, s.place.top / 15, s.place.width / 15, s.place.height / 15);
+  }
   QTest::newRow("Command1") << "Command1" << "" << "Ok" << QRect(152, 80, 41, 17);
   QTest::newRow("Command2") << "Command2" << "" << "Cancel" << QRect(200, 80, 41, 17);
   QTest::newRow("Command3") << "Command3" << "" << "Author" << QRect(248, 80, 41, 17);
@@ -486,7 +505,7 @@ void OptionsDialogTest::rejectsBoxesAndValuesItDoesNotHave_data() {
   QTest::addColumn<int>("checkBox");
   QTest::addColumn<int>("value");
   QTest::newRow("box 0") << 0 << 1;
-  QTest::newRow("box 6") << 6 << 1;
+  QTest::newRow("the box after the last") << kSwitchCount + 1 << 1;
   QTest::newRow("box -1") << -1 << 0;
   QTest::newRow("value 3") << 1 << 3;
   QTest::newRow("value -1") << 5 << -1;
@@ -498,7 +517,7 @@ void OptionsDialogTest::rejectsBoxesAndValuesItDoesNotHave() {
   QFETCH(int, value);
   RecordingEvents events;
   OptionsDialog dialog(events);
-  const bool boxExists = checkBox >= 1 && checkBox <= 5;
+  const bool boxExists = checkBox >= 1 && checkBox <= kSwitchCount;
   if (boxExists) dialog.setCheckValue(checkBox, 2);
 
   QVERIFY_THROWS_EXCEPTION(RuntimeError, dialog.setCheckValue(checkBox, static_cast<std::int16_t>(value)));

@@ -11,8 +11,8 @@ namespace {
 
 struct Case {
   std::optional<std::string> stored;  // nullopt: the key is absent
-  bool firstFourOn;
-  bool mouthOn;
+  bool onOnlyForOneIsOn;
+  bool offOnlyForZeroIsOn;
 };
 
 const Case kCases[] = {
@@ -22,18 +22,21 @@ const Case kCases[] = {
     {"0 ", false, true},
 };
 
-const Switch kFirstFour[] = {Switch::hourChime, Switch::halfHourChime,
-                             Switch::quarterChime, Switch::headAnimation};
-
 TEST(SwitchesTest, EachReaderAppliesItsOwnTest) {
   for (const Case& c : kCases) {
     const std::string text = c.stored.value_or(std::string(kSwitchDefault));
-    for (Switch which : kFirstFour)
-      EXPECT_EQ(switchIsOn(which, text), c.firstFourOn)
-          << "key " << switchKey(which) << " text '" << text << "'";
-    EXPECT_EQ(switchIsOn(Switch::mouthAnimation, text), c.mouthOn)
-        << "key 5 text '" << text << "'";
+    for (const SwitchDescription& s : kSwitches)
+      EXPECT_EQ(switchIsOn(s.which, text), s.test == SwitchTest::onOnlyForOne
+                                               ? c.onOnlyForOneIsOn
+                                               : c.offOnlyForZeroIsOn)
+          << "key " << s.key << " text '" << text << "'";
   }
+}
+
+TEST(SwitchesTest, OnlyTheMouthIsOffOnlyForZero) {
+  for (const SwitchDescription& s : kSwitches)
+    EXPECT_EQ(s.test == SwitchTest::offOnlyForZero, s.which == Switch::mouthAnimation)
+        << "key " << s.key;
 }
 
 TEST(SwitchesTest, KeysAreTheDigitsOneToFive) {

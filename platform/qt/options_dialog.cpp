@@ -12,38 +12,23 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "platform/errors.h"
 #include "platform/qt/dispatch.h"
+#include "settings/options_layout.h"
+#include "settings/switches.h"
 
 namespace velmora {
 namespace {
 
-constexpr int kClientWidth = 4470;  // twips
-constexpr int kClientHeight = 1530;
+using options_layout::ButtonDescription;
+using options_layout::FrameDescription;
 
-// Left, top, width, height in twips; a check box's place is relative to
-// its frame, everything else to the client area.
-struct Place {
-  int left, top, width, height;
-};
-
-constexpr Place kFrame1{120, 120, 2055, 1335};
-constexpr Place kFrame2{2280, 120, 2055, 975};
-constexpr Place kCheckPlaces[] = {
-    {120, 240, 1455, 255},  // Check1, in Frame1
-    {120, 600, 1575, 255},  // Check2, in Frame1
-    {120, 960, 1695, 255},  // Check3, in Frame1
-    {120, 240, 1695, 255},  // Check4, in Frame2
-    {120, 600, 1695, 255},  // Check5, in Frame2
-};
-constexpr const char* kCheckCaptions[] = {"Every hour", "Every halfhour",
-                                          "Every quarter hour", "Head",
-                                          "Mouth"};
-constexpr Place kCommand1{2280, 1200, 615, 255};
-constexpr Place kCommand2{3000, 1200, 615, 255};
-constexpr Place kCommand3{3720, 1200, 615, 255};
+QString latin1(std::string_view text) {
+  return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
 
 // The places were drawn for the classic look: small check box indicators
 // and frame captions set into the frame's top line. Qt's built-in Windows
@@ -78,7 +63,7 @@ class TwipsToPixels {
 
   int x(int twips) const { return static_cast<int>(std::lround(twips * dpiX_ / 1440.0)); }
   int y(int twips) const { return static_cast<int>(std::lround(twips * dpiY_ / 1440.0)); }
-  QRect rect(const Place& p) const {
+  QRect rect(const TwipRect& p) const {
     return QRect(x(p.left), y(p.top), x(p.width), y(p.height));
   }
 
@@ -91,8 +76,8 @@ class TwipsToPixels {
 // the stored switch can give it.
 class SwitchBox : public QCheckBox {
  public:
-  SwitchBox(const char* caption, QWidget* parent)
-      : QCheckBox(QString::fromLatin1(caption), parent) {}
+  SwitchBox(std::string_view caption, QWidget* parent)
+      : QCheckBox(latin1(caption), parent) {}
 
  protected:
   void nextCheckState() override {
@@ -100,20 +85,19 @@ class SwitchBox : public QCheckBox {
   }
 };
 
-QGroupBox* makeFrame(const char* name, const char* caption, const Place& place,
-                     const TwipsToPixels& scale, QWidget* parent) {
-  auto* frame = new QGroupBox(QString::fromLatin1(caption), parent);
-  frame->setObjectName(QString::fromLatin1(name));
-  frame->setGeometry(scale.rect(place));
+QGroupBox* makeFrame(const FrameDescription& description, const TwipsToPixels& scale,
+                     QWidget* parent) {
+  auto* frame = new QGroupBox(latin1(description.caption), parent);
+  frame->setObjectName(latin1(description.name));
+  frame->setGeometry(scale.rect(options_layout::frameRect(description.frame)));
   return frame;
 }
 
-QPushButton* makeButton(const char* name, const char* caption,
-                        const Place& place, const TwipsToPixels& scale,
+QPushButton* makeButton(const ButtonDescription& description, const TwipsToPixels& scale,
                         QWidget* parent) {
-  auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setGeometry(scale.rect(place));
+  auto* button = new QPushButton(latin1(description.caption), parent);
+  button->setObjectName(latin1(description.name));
+  button->setGeometry(scale.rect(options_layout::buttonRect(description)));
   // Enter on a focused button clicks that button, not the default one.
   button->setAutoDefault(true);
   return button;
@@ -152,34 +136,35 @@ OptionsDialog::OptionsDialog(Form2Events& events, QWidget* parent)
   setWindowIcon(QIcon(QStringLiteral(":/assets/program.ico")));
   setFont(dialogFont());
 
-  // Created in focus order; the frames never take the focus.
-  QGroupBox* frame1 = makeFrame("Frame1", "Sound", kFrame1, scale, this);
-  QGroupBox* frame2 = nullptr;
-  for (int i = 0; i < 5; ++i) {
-    if (i == 3) frame2 = makeFrame("Frame2", "Animation", kFrame2, scale, this);
-    QWidget* frame = i < 3 ? frame1 : frame2;
-    checks_[i] = new SwitchBox(kCheckCaptions[i], frame);
-    checks_[i]->setObjectName(QStringLiteral("Check%1").arg(i + 1));
-    checks_[i]->setGeometry(scale.rect(kCheckPlaces[i]));
+  // Created in focus order, each frame before its first box; the frames
+  // never take the focus.
+  std::map<SwitchFrame, QGroupBox*> frames;
+  for (const SwitchDescription& description : kSwitches) {
+    QGroupBox*& frame = frames[description.frame];
+    if (!frame) frame = makeFrame(options_layout::frameOf(description.frame), scale, this);
+    auto* box = new SwitchBox(description.caption, frame);
+    box->setObjectName(QStringLiteral("Check%1").arg(checks_.size() + 1));
+    box->setGeometry(scale.rect(description.place));
+    checks_.push_back(box);
   }
-  command1_ = makeButton("Command1", "Ok", kCommand1, scale, this);
-  command2_ = makeButton("Command2", "Cancel", kCommand2, scale, this);
-  command3_ = makeButton("Command3", "Author", kCommand3, scale, this);
+  command1_ = makeButton(options_layout::kButtons[0], scale, this);
+  command2_ = makeButton(options_layout::kButtons[1], scale, this);
+  command3_ = makeButton(options_layout::kButtons[2], scale, this);
   command1_->setDefault(true);
   if (QStyle* style = classicStyle())
     for (QWidget* child : findChildren<QWidget*>()) child->setStyle(style);
 
-  QWidget* order[] = {checks_[0], checks_[1], checks_[2], checks_[3],
-                      checks_[4], command1_,  command2_,  command3_};
-  for (std::size_t i = 1; i < std::size(order); ++i)
-    setTabOrder(order[i - 1], order[i]);
-  checks_[0]->setFocus();
+  std::vector<QWidget*> order(checks_.begin(), checks_.end());
+  order.insert(order.end(), {command1_, command2_, command3_});
+  for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+  checks_.front()->setFocus();
 
   connectButton(command1_, "Form2 Command1 Click", &Form2Events::Command1Click);
   connectButton(command2_, "Form2 Command2 Click", &Form2Events::Command2Click);
   connectButton(command3_, "Form2 Command3 Click", &Form2Events::Command3Click);
 
-  const QSize client(scale.x(kClientWidth), scale.y(kClientHeight));
+  const QSize client(scale.x(options_layout::kClientWidth),
+                     scale.y(options_layout::clientHeight()));
   setFixedSize(client);
   setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, client,
                                   screen.availableGeometry()));
@@ -204,7 +189,7 @@ void OptionsDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 QCheckBox& OptionsDialog::box(int checkBox) const {
-  if (checkBox < 1 || checkBox > 5)
+  if (checkBox < 1 || checkBox > int(checks_.size()))
     throw RuntimeError("no check box Check" + std::to_string(checkBox));
   return *checks_[checkBox - 1];
 }

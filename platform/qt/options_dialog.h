@@ -1,11 +1,11 @@
 // The options dialog Form2 as a Qt widget.
 //
 // Contract:
-//  - Builds the window and its controls (Frame1, Frame2, Check1..Check5,
-//    Command1..Command3, each with that object name) with the places and
-//    sizes of its description in twips, turned into pixels through the
-//    primary screen's logical DPI; the client area is fixed and centred on
-//    the primary screen. The title bar has no buttons and no system menu.
+//  - Builds the window and its controls (the frames, a check box Check1,
+//    Check2, ... for each switch, Command1..Command3, each with that object
+//    name) with the places and sizes of settings/options_layout.h in
+//    twips, turned into pixels through the primary screen's logical DPI;
+//    the client area is fixed and centred on the primary screen. The title bar has no buttons and no system menu.
 //  - Does not raise its own Load: whoever shows it does, before exec().
 //  - Each button click runs the matching handler of events through
 //    runHandler. Enter clicks Command1, or the button that has the focus;
@@ -18,8 +18,8 @@
 #pragma once
 
 #include <QDialog>
-#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "platform/runtime.h"
 
@@ -32,7 +32,7 @@ class OptionsDialog : public QDialog {
  public:
   explicit OptionsDialog(Form2Events& events, QWidget* parent = nullptr);
 
-  // checkBox 1..5 is Check1..Check5. Throws RuntimeError for any other box
+  // checkBox 1 is Check1, and so on. Throws RuntimeError for any other box
   // or for a value that is not a state.
   std::int16_t checkValue(int checkBox) const;
   void setCheckValue(int checkBox, std::int16_t value);
@@ -46,7 +46,7 @@ class OptionsDialog : public QDialog {
                      void (Form2Events::*handler)());
 
   Form2Events& events_;
-  std::array<QCheckBox*, 5> checks_{};
+  std::vector<QCheckBox*> checks_;  // Check1 first
   QPushButton* command1_ = nullptr;
   QPushButton* command2_ = nullptr;
   QPushButton* command3_ = nullptr;

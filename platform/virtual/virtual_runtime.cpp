@@ -298,13 +298,13 @@ void VirtualRuntime::setTimerEnabled(TimerId timer, std::int16_t enabled) {
 }
 
 std::int16_t VirtualRuntime::checkValue(int checkBox) {
-  if (checkBox < 1 || checkBox > 5)
+  if (checkBox < 1 || checkBox > kSwitchCount)
     throw RuntimeError("no check box " + std::to_string(checkBox));
   return checkValues_[checkBox - 1];
 }
 
 void VirtualRuntime::setCheckValue(int checkBox, std::int16_t value) {
-  if (checkBox < 1 || checkBox > 5)
+  if (checkBox < 1 || checkBox > kSwitchCount)
     throw RuntimeError("no check box " + std::to_string(checkBox));
   checkValues_[checkBox - 1] = value;
 }

@@ -33,6 +33,7 @@
 #include "platform/runtime.h"
 #include "platform/virtual/virtual_clock.h"
 #include "platform/virtual/virtual_timers.h"
+#include "settings/switches.h"
 
 namespace velmora {
 
@@ -228,7 +229,7 @@ class VirtualRuntime : public Runtime {
   std::int32_t playResult_ = 1;
   DialogScript dialogScript_;
   EventObserver afterEvent_;
-  std::int16_t checkValues_[5] = {0, 0, 0, 0, 0};
+  std::int16_t checkValues_[kSwitchCount] = {};
 
   bool form1Loaded_ = false;
   bool form1Shown_ = false;
