@@ -13,8 +13,8 @@
 // 16 bits is the same either way.
 
 #include "assets/asset_table.h"
-#include "platform/numeric.h"
 #include "scene/form1.h"
+#include "scene/numeric.h"
 #include "scene/scene_layout.h"
 
 namespace velmora {

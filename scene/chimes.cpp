@@ -9,8 +9,8 @@
 // reference to the image, so replacing chimeSound here never frees bytes
 // that are still sounding.
 #include "assets/asset_table.h"
-#include "platform/numeric.h"
 #include "scene/form1.h"
+#include "scene/numeric.h"
 #include "settings/switches.h"
 
 namespace velmora {

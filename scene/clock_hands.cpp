@@ -10,8 +10,8 @@
 #include <cstdint>
 
 #include "platform/errors.h"
-#include "platform/numeric.h"
 #include "scene/form1.h"
+#include "scene/numeric.h"
 #include "scene/scene_layout.h"
 
 namespace velmora {

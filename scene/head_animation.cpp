@@ -7,8 +7,8 @@
 // only in steps that paint nothing.
 #include <cmath>
 
-#include "platform/numeric.h"
 #include "scene/form1.h"
+#include "scene/numeric.h"
 #include "scene/scene_layout.h"
 #include "settings/switches.h"
 

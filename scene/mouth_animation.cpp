@@ -7,8 +7,8 @@
 // ninth tick does and painting nothing: left running, the timer would tick
 // for nothing for the rest of the run and keep the head from ever moving.
 // Hence Timer2 disabled always means mouthFrame 0.
-#include "platform/numeric.h"
 #include "scene/form1.h"
+#include "scene/numeric.h"
 #include "scene/scene_layout.h"
 #include "settings/switches.h"
 

@@ -1,6 +1,6 @@
 // Conversions round to the nearest integer, halves to even, and fail with
 // an overflow outside the target's range.
-#include "platform/numeric.h"
+#include "scene/numeric.h"
 
 #include <gtest/gtest.h>
 

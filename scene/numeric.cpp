@@ -1,4 +1,4 @@
-#include "platform/numeric.h"
+#include "scene/numeric.h"
 
 #include <cmath>
 #include <string>
