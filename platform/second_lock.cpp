@@ -10,14 +10,14 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
 
 }  // namespace
 
-std::int64_t SecondLock::nextDue(std::int64_t nowMs) {
-  return (floorDiv(nowMs - kOffsetMs, 1000) + 1) * 1000 + kOffsetMs;
+std::int64_t SecondLock::nextDue(std::int64_t nowMs, int offsetMs) {
+  return (floorDiv(nowMs - offsetMs, 1000) + 1) * 1000 + offsetMs;
 }
 
-SecondLock::Step SecondLock::fired(std::int64_t nowMs, std::int64_t dueMs) {
+SecondLock::Step SecondLock::fired(std::int64_t nowMs, std::int64_t dueMs, int offsetMs) {
   // Firing a moment early aims at the same due time again; after the clock
   // was set back the next due time after now is nearer than the old one.
-  return {nowMs >= dueMs, nextDue(nowMs)};
+  return {nowMs >= dueMs, nextDue(nowMs, offsetMs)};
 }
 
 }  // namespace velmora

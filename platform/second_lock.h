@@ -16,16 +16,17 @@ namespace velmora {
 
 class SecondLock {
  public:
+  // The offset the program's own timers use.
   static constexpr int kOffsetMs = 2;
 
   // The first due time strictly after now.
-  static std::int64_t nextDue(std::int64_t nowMs);
+  static std::int64_t nextDue(std::int64_t nowMs, int offsetMs = kOffsetMs);
 
   struct Step {
     bool tick;
     std::int64_t dueMs;  // what to aim at next
   };
-  static Step fired(std::int64_t nowMs, std::int64_t dueMs);
+  static Step fired(std::int64_t nowMs, std::int64_t dueMs, int offsetMs = kOffsetMs);
 };
 
 }  // namespace velmora

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/errors.h"
+#include "platform/second_lock.h"
 
 namespace velmora {
 
@@ -70,14 +71,10 @@ void VirtualTimers::start(Timer& timer, VirtualInstant now) const {
 }
 
 // The first moment strictly after now that lies secondLockDelayMs_ after a
-// local second boundary.
+// local second boundary, on the monotonic count.
 std::int64_t VirtualTimers::nextLockedTick(VirtualInstant now) const {
   const std::int64_t local = now.local.time_since_epoch().count();
-  const std::int64_t shifted = local - secondLockDelayMs_;
-  const std::int64_t second =
-      shifted >= 0 ? shifted / 1000 : -((-shifted + 999) / 1000);
-  const std::int64_t tick = (second + 1) * 1000 + secondLockDelayMs_;
-  return now.monotonicMs + (tick - local);
+  return now.monotonicMs + (SecondLock::nextDue(local, secondLockDelayMs_) - local);
 }
 
 }  // namespace velmora
