@@ -11,17 +11,13 @@
 #include <string_view>
 
 #include "assets/asset_table.h"
+#include "platform/qt/asset_path.h"
 
 namespace velmora::asset_test {
 
-inline QString resourcePath(std::string_view file) {
-  return QString::fromUtf8(assets::kResourcePrefix.data(), assets::kResourcePrefix.size()) +
-         QString::fromUtf8(file.data(), static_cast<qsizetype>(file.size()));
-}
-
 // The bytes the program embeds; empty when the resource is missing.
 inline QByteArray embedded(std::string_view file) {
-  QFile f(resourcePath(file));
+  QFile f(assetPath(file));
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 

@@ -14,6 +14,7 @@
 #include <limits>
 
 #include "assets/asset_table.h"
+#include "platform/qt/asset_path.h"
 
 namespace {
 
@@ -26,10 +27,7 @@ QImage markerPicture(int holderNumber) {
                                                      : velmora::Holder::Image3;
   const auto asset = velmora::assets::findPicture(holder, 0);
   if (!asset) return {};
-  const QString path = QString::fromUtf8(velmora::assets::kResourcePrefix.data(),
-                                         velmora::assets::kResourcePrefix.size()) +
-                       QString::fromUtf8(asset->file.data(), asset->file.size());
-  return QImage(path).convertToFormat(QImage::Format_ARGB32);
+  return QImage(velmora::assetPath(asset->file)).convertToFormat(QImage::Format_ARGB32);
 }
 
 // Mean absolute difference over the marker's opaque pixels, per channel.

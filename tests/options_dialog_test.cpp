@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/qt/asset_path.h"
 #include "platform/qt/dispatch.h"
 #include "platform/qt/options_dialog.h"
 #include "platform/virtual/virtual_runtime.h"
@@ -439,7 +440,7 @@ void OptionsDialogTest::window() {
            qPrintable(QString("off by %1,%2").arg(offset.x()).arg(offset.y())));
   QVERIFY(primary.contains(dialog.geometry()));
 
-  if (!QFile::exists(":/assets/program.ico")) QSKIP("the program icon is not compiled into this test");
+  if (!QFile::exists(assetPath(assets::kProgramIcon))) QSKIP("the program icon is not compiled into this test");
   QVERIFY(!dialog.windowIcon().isNull());
 }
 

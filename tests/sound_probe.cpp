@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+#include "assets/asset_table.h"
+#include "platform/qt/asset_path.h"
 #include "platform/sound/pcm16_sound.h"
 #include "platform/sound/sound_player.h"
 #include "platform/sound/wave_image.h"
@@ -54,7 +56,7 @@ ByteString loadSound(const std::string& source) {
   if (source == "junk")
     return std::make_shared<const std::vector<std::uint8_t>>(4000, 0x5a);
   if (source == "101" || source == "102" || source == "103")
-    return readFile(QString::fromStdString(":/assets/sound_" + source + ".wav"));
+    return readFile(assetPath(assets::findSound(std::stoi(source))->file));
   return readFile(QString::fromStdString(source));
 }
 

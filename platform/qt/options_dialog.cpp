@@ -11,12 +11,14 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
-#include <cmath>
 #include <map>
 #include <string>
 
 #include "platform/errors.h"
+#include "platform/qt/asset_path.h"
 #include "platform/qt/dispatch.h"
+#include "platform/qt/primary_screen.h"
+#include "platform/qt/twip_scale.h"
 #include "settings/options_layout.h"
 #include "settings/switches.h"
 
@@ -53,24 +55,11 @@ QFont dialogFont() {
   return font;
 }
 
-// Twips to pixels at the primary screen's logical resolution, so the
-// dialog keeps the size in inches it was drawn for.
-class TwipsToPixels {
- public:
-  explicit TwipsToPixels(const QScreen& screen)
-      : dpiX_(screen.logicalDotsPerInchX()),
-        dpiY_(screen.logicalDotsPerInchY()) {}
-
-  int x(int twips) const { return static_cast<int>(std::lround(twips * dpiX_ / 1440.0)); }
-  int y(int twips) const { return static_cast<int>(std::lround(twips * dpiY_ / 1440.0)); }
-  QRect rect(const TwipRect& p) const {
-    return QRect(x(p.left), y(p.top), x(p.width), y(p.height));
-  }
-
- private:
-  double dpiX_;
-  double dpiY_;
-};
+// At the primary screen's logical resolution, so the dialog keeps the size
+// in inches it was drawn for.
+QRect pixelRect(const TwipScale& scale, const TwipRect& r) {
+  return scale.deviceRect(r.left, r.top, r.width, r.height);
+}
 
 // Clicking moves a box between clear and checked; grayed is a state only
 // the stored switch can give it.
@@ -85,19 +74,19 @@ class SwitchBox : public QCheckBox {
   }
 };
 
-QGroupBox* makeFrame(const FrameDescription& description, const TwipsToPixels& scale,
+QGroupBox* makeFrame(const FrameDescription& description, const TwipScale& scale,
                      QWidget* parent) {
   auto* frame = new QGroupBox(latin1(description.caption), parent);
   frame->setObjectName(latin1(description.name));
-  frame->setGeometry(scale.rect(options_layout::frameRect(description.frame)));
+  frame->setGeometry(pixelRect(scale, options_layout::frameRect(description.frame)));
   return frame;
 }
 
-QPushButton* makeButton(const ButtonDescription& description, const TwipsToPixels& scale,
+QPushButton* makeButton(const ButtonDescription& description, const TwipScale& scale,
                         QWidget* parent) {
   auto* button = new QPushButton(latin1(description.caption), parent);
   button->setObjectName(latin1(description.name));
-  button->setGeometry(scale.rect(options_layout::buttonRect(description)));
+  button->setGeometry(pixelRect(scale, options_layout::buttonRect(description)));
   // Enter on a focused button clicks that button, not the default one.
   button->setAutoDefault(true);
   return button;
@@ -128,12 +117,12 @@ OptionsDialog::OptionsDialog(Form2Events& events, QWidget* parent)
                           Qt::WindowTitleHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       events_(events) {
-  QScreen& screen = *QGuiApplication::primaryScreen();
-  const TwipsToPixels scale(screen);
+  QScreen& screen = primaryScreen();
+  const TwipScale scale = TwipScale::logical(screen);
 
   if (QStyle* style = classicStyle()) setStyle(style);
   setWindowTitle(QStringLiteral("Velmora options."));
-  setWindowIcon(QIcon(QStringLiteral(":/assets/program.ico")));
+  setWindowIcon(QIcon(assetPath(assets::kProgramIcon)));
   setFont(dialogFont());
 
   // Created in focus order, each frame before its first box; the frames
@@ -144,7 +133,7 @@ OptionsDialog::OptionsDialog(Form2Events& events, QWidget* parent)
     if (!frame) frame = makeFrame(options_layout::frameOf(description.frame), scale, this);
     auto* box = new SwitchBox(description.caption, frame);
     box->setObjectName(QStringLiteral("Check%1").arg(checks_.size() + 1));
-    box->setGeometry(scale.rect(description.place));
+    box->setGeometry(pixelRect(scale, description.place));
     checks_.push_back(box);
   }
   command1_ = makeButton(options_layout::kButtons[0], scale, this);
@@ -163,8 +152,8 @@ OptionsDialog::OptionsDialog(Form2Events& events, QWidget* parent)
   connectButton(command2_, "Form2 Command2 Click", &Form2Events::Command2Click);
   connectButton(command3_, "Form2 Command3 Click", &Form2Events::Command3Click);
 
-  const QSize client(scale.x(options_layout::kClientWidth),
-                     scale.y(options_layout::clientHeight()));
+  const QSize client =
+      scale.deviceSize(options_layout::kClientWidth, options_layout::clientHeight());
   setFixedSize(client);
   setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, client,
                                   screen.availableGeometry()));

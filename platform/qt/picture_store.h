@@ -24,13 +24,14 @@
 #include <utility>
 #include <vector>
 
+#include "platform/qt/asset_path.h"
 #include "platform/runtime.h"
 
 namespace velmora {
 
 class PictureStore {
  public:
-  explicit PictureStore(QString prefix = QStringLiteral(":/assets/"));
+  explicit PictureStore(QString prefix = assetPath({}));
 
   QImage scaled(const Picture& picture, QSize deviceSize, bool keep = true);
 

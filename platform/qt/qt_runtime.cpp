@@ -19,6 +19,7 @@
 
 #include "assets/asset_table.h"
 #include "platform/errors.h"
+#include "platform/qt/asset_path.h"
 #include "platform/qt/dispatch.h"
 #include "platform/qt/end_on_signals.h"
 #include "platform/qt/form_timers.h"
@@ -28,6 +29,7 @@
 #include "platform/qt/instance_lock.h"
 #include "platform/qt/options_dialog.h"
 #include "platform/qt/picture_store.h"
+#include "platform/qt/primary_screen.h"
 #include "platform/qt/saver_window.h"
 #include "platform/qt/screen_covers.h"
 #include "platform/qt/settings_store.h"
@@ -77,12 +79,6 @@ std::unique_ptr<HostWindow> hostWindowOrExit(const HackRequest& request) {
 std::uint64_t timerSeed() {
   return static_cast<std::uint64_t>(
       std::chrono::high_resolution_clock::now().time_since_epoch().count());
-}
-
-QScreen& primaryScreen() {
-  QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) throw RuntimeError("there is no screen");
-  return *screen;
 }
 
 // Pictures are decoded larger than they are drawn and let go at once.
@@ -208,9 +204,7 @@ class QtRuntime::Impl {
       throw RuntimeError("no resource " + std::to_string(number) + " of type \"" +
                          std::string(typeName) + "\"");
     if (auto cached = resources.find(number); cached != resources.end()) return cached->second;
-    const QString path = QString::fromUtf8(assets::kResourcePrefix.data(),
-                                           qsizetype(assets::kResourcePrefix.size())) +
-                         QString::fromUtf8(sound->file.data(), qsizetype(sound->file.size()));
+    const QString path = assetPath(sound->file);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
       throw RuntimeError("cannot read resource " + std::to_string(number) + " from " +

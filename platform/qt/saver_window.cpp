@@ -13,6 +13,8 @@
 
 #include "assets/asset_table.h"
 #include "platform/errors.h"
+#include "platform/qt/asset_path.h"
+#include "platform/qt/primary_screen.h"
 #include "platform/qt/twip_scale.h"
 
 namespace velmora {
@@ -22,21 +24,10 @@ namespace {
 // still fits in memory.
 constexpr int kLargestSide = 32768;
 
-QString assetPath(std::string_view file) {
-  return QString::fromUtf8(assets::kResourcePrefix.data(), qsizetype(assets::kResourcePrefix.size())) +
-         QString::fromUtf8(file.data(), qsizetype(file.size()));
-}
-
 QCursor invisiblePointer() {
   const QPixmap picture(assetPath(assets::kPointerPicture));
   if (picture.isNull()) return QCursor(Qt::BlankCursor);
   return QCursor(picture, 0, 0);
-}
-
-QScreen& primaryScreen() {
-  QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) throw RuntimeError("there is no screen to show the saver on");
-  return *screen;
 }
 
 }  // namespace

@@ -13,8 +13,8 @@ int roundToPixel(double value) { return static_cast<int>(std::floor(value + 0.5)
 }  // namespace
 
 TwipScale::TwipScale(double logicalDpiX, double logicalDpiY, double devicePixelRatio)
-    : pixelsPerTwipX_(logicalDpiX * devicePixelRatio / kTwipsPerInch),
-      pixelsPerTwipY_(logicalDpiY * devicePixelRatio / kTwipsPerInch),
+    : dotsX_(logicalDpiX * devicePixelRatio),
+      dotsY_(logicalDpiY * devicePixelRatio),
       devicePixelRatio_(devicePixelRatio) {}
 
 TwipScale TwipScale::of(const QScreen& screen) {
@@ -22,14 +22,26 @@ TwipScale TwipScale::of(const QScreen& screen) {
                    screen.devicePixelRatio());
 }
 
+TwipScale TwipScale::logical(const QScreen& screen) {
+  return TwipScale(screen.logicalDotsPerInchX(), screen.logicalDotsPerInchY(), 1);
+}
+
+// Multiplied before dividing by 1440, so a length that lies exactly on a
+// half pixel is seen as one.
+int TwipScale::toPixelsX(double twips) const { return roundToPixel(twips * dotsX_ / kTwipsPerInch); }
+int TwipScale::toPixelsY(double twips) const { return roundToPixel(twips * dotsY_ / kTwipsPerInch); }
+
 QPoint TwipScale::devicePoint(double xTwips, double yTwips) const {
-  return QPoint(roundToPixel(xTwips * pixelsPerTwipX_),
-                roundToPixel(yTwips * pixelsPerTwipY_));
+  return QPoint(toPixelsX(xTwips), toPixelsY(yTwips));
 }
 
 QSize TwipScale::deviceSize(double widthTwips, double heightTwips) const {
-  return QSize(roundToPixel(widthTwips * pixelsPerTwipX_),
-               roundToPixel(heightTwips * pixelsPerTwipY_));
+  return QSize(toPixelsX(widthTwips), toPixelsY(heightTwips));
+}
+
+QRect TwipScale::deviceRect(double leftTwips, double topTwips, double widthTwips,
+                            double heightTwips) const {
+  return QRect(devicePoint(leftTwips, topTwips), deviceSize(widthTwips, heightTwips));
 }
 
 QSize TwipScale::naturalDeviceSize(QSize logicalPixels) const {

@@ -21,18 +21,25 @@ class TwipScale {
  public:
   TwipScale(double logicalDpiX, double logicalDpiY, double devicePixelRatio);
   static TwipScale of(const QScreen& screen);
+  // For widgets, which Qt lays out in logical pixels: a ratio of 1.
+  static TwipScale logical(const QScreen& screen);
 
   double devicePixelRatio() const { return devicePixelRatio_; }
 
   QPoint devicePoint(double xTwips, double yTwips) const;
   QSize deviceSize(double widthTwips, double heightTwips) const;
+  QRect deviceRect(double leftTwips, double topTwips, double widthTwips,
+                   double heightTwips) const;
 
   // A picture of this many logical pixels at its natural size.
   QSize naturalDeviceSize(QSize logicalPixels) const;
 
  private:
-  double pixelsPerTwipX_;
-  double pixelsPerTwipY_;
+  int toPixelsX(double twips) const;
+  int toPixelsY(double twips) const;
+
+  double dotsX_;  // device pixels per inch
+  double dotsY_;
   double devicePixelRatio_;
 };
 
