@@ -112,13 +112,11 @@ TEST_F(SceneTest, TheBackgroundIsASquareCentredOnTheTopEdge) {
   struct Case { float width, height, left, side; };
   for (const Case& c : {Case{15360, 11520, 1902, 11556.1123046875f},
                         Case{11520, 15360, -1944, 15408.150390625f}}) {
-    VirtualRuntime r;
-    Form1 f(r);
-    SceneWindow w(f);
-    r.setScreenSizeTwips(c.width, c.height);
-    r.run(ProgramDescription{&w, nullptr, Form1::timers()});
-    ASSERT_FALSE(r.draws().empty());
-    const DrawRecord& background = r.draws().front();
+    Scene s;
+    s.runtime.setScreenSizeTwips(c.width, c.height);
+    s.run();
+    ASSERT_FALSE(s.runtime.draws().empty());
+    const DrawRecord& background = s.runtime.draws().front();
     EXPECT_EQ(background.picture, (Picture{Holder::Imag, 0}));
     EXPECT_EQ(background.x, c.left);
     EXPECT_EQ(background.y, 0.0f);
@@ -147,7 +145,7 @@ TEST_F(SceneTest, ActivateRunsItsStepsInOrder) {
 }
 
 TEST_F(SceneTest, EveryActivationRepeatsEveryStep) {
-  runtime.setSetting("5", "1");
+  setSwitch(Switch::mouthAnimation, "1");
   runtime.queueRandom({0.9f, 0.0f, 0.75f});  // the head starts at the 1st tick
   runtime.setCursorPosition({10, 20});
   startAt({2026, 12, 22, 10, 35, 20}, 500);

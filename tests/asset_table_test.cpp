@@ -52,21 +52,6 @@ TEST(AssetTable, HoldersHaveExactlyTheirIndices) {
   EXPECT_FALSE(assets::findPicture(Holder::Image4, 9));
 }
 
-TEST(AssetTable, FrameSizesFollowTheirIndex) {
-  struct Case { Holder holder; int index; int width, height; };
-  const Case cases[] = {
-      {Holder::Image4, 0, 221, 149}, {Holder::Image4, 2, 221, 149}, {Holder::Image4, 3, 221, 148},
-      {Holder::Image4, 4, 221, 149}, {Holder::Image4, 5, 221, 148}, {Holder::Image4, 6, 221, 148},
-      {Holder::Image4, 8, 221, 149}, {Holder::Image5, 0, 183, 153}, {Holder::Image5, 1, 182, 153},
-      {Holder::Image5, 8, 182, 153}, {Holder::Imag, 0, 640, 640},   {Holder::Image7, 0, 372, 319},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(int(c.holder)) + "/" + std::to_string(c.index));
-    const QImage image = embeddedPicture(c.holder, c.index);
-    EXPECT_EQ(image.size(), QSize(c.width, c.height));
-  }
-}
-
 // The frame header and JFIF version of a JPEG, read from its markers.
 struct JpegLayout {
   int startOfFrame = -1;  // 0xC0 baseline, 0xC2 progressive

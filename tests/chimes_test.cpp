@@ -9,7 +9,7 @@ namespace {
 
 class Chimes : public SceneTest {
  protected:
-  void SetUp() override { runtime.setSetting("4", "0"); }  // keep the head still
+  void SetUp() override { setSwitch(Switch::headAnimation, "0"); }  // keep the head still
 
   std::vector<std::string> strokeTimes() const {
     std::vector<std::string> times;
@@ -45,7 +45,7 @@ TEST_P(HourCounts, OneStrokeATickFromTheNewHour) {
   EXPECT_EQ(strokeTimes(), expected);
   EXPECT_EQ(state().chimeTarget, strokes);
   EXPECT_EQ(state().chimeCount, strokes);
-  for (const auto& p : runtime.plays()) EXPECT_EQ(p.flags, 7u);
+  for (const auto& p : runtime.plays()) EXPECT_EQ(p.flags, kPlayFromMemoryAsync);
   // The tick of the new hour enables Timer2 at the hour change and again
   // at the first stroke.
   int enablings = 0;
@@ -81,70 +81,66 @@ std::string describe(const std::optional<std::string>& text) {
 
 TEST_F(Chimes, TheHourSwitchSilencesTheStrokesButNotTheMouth) {
   for (const auto& c : kSwitchTexts) {
-    VirtualRuntime r;
-    Form1 f(r);
-    SceneWindow w(f);
-    r.setSetting("4", "0");
-    if (c.text) r.setSetting("1", *c.text);
-    r.setLocalTime({2026, 12, 22, 14, 59, 59}, 500);
-    r.run(ProgramDescription{&w, nullptr, Form1::timers()});
-    r.advance(501);  // the tick at 15:00:00.001
+    Scene s;
+    s.setSwitch(Switch::headAnimation, "0");
+    if (c.text) s.setSwitch(Switch::hourChime, *c.text);
+    s.at({2026, 12, 22, 14, 59, 59}, 500);
+    s.run();
+    s.runtime.advance(501);  // the tick at 15:00:00.001
     SCOPED_TRACE(describe(c.text));
-    EXPECT_EQ(r.plays().size(), c.on ? 1u : 0u);
-    EXPECT_EQ(f.state().chimeCount, 1);
-    EXPECT_EQ(r.timerEnabled(TimerId::Timer2), kTrue);
-    r.advance(100);
+    EXPECT_EQ(s.runtime.plays().size(), c.on ? 1u : 0u);
+    EXPECT_EQ(s.state().chimeCount, 1);
+    EXPECT_EQ(s.runtime.timerEnabled(TimerId::Timer2), kTrue);
+    s.runtime.advance(100);
     int mouthDraws = 0;
-    for (const auto& d : r.draws()) mouthDraws += d.picture.holder == Holder::Image4;
+    for (const auto& d : s.runtime.draws()) mouthDraws += d.picture.holder == Holder::Image4;
     EXPECT_EQ(mouthDraws, 1) << "the stroke starts the mouth either way";
   }
 }
 
 struct QuarterSwitch {
-  const char* key;
+  Switch which;
   int minute;
   int resource;
 };
 
 std::ostream& operator<<(std::ostream& out, const QuarterSwitch& c) {
-  return out << "key " << c.key << " at minute " << c.minute;
+  return out << "key " << switchKey(c.which) << " at minute " << c.minute;
 }
 
 class HalfAndQuarterSwitches : public Chimes,
                                public ::testing::WithParamInterface<QuarterSwitch> {};
 
 TEST_P(HalfAndQuarterSwitches, TheSwitchGuardsTheWholeChime) {
-  const auto [key, minute, resource] = GetParam();
+  const auto [which, minute, resource] = GetParam();
   for (const auto& c : kSwitchTexts) {
-    VirtualRuntime r;
-    Form1 f(r);
-    SceneWindow w(f);
-    r.setSetting("4", "0");
-    if (c.text) r.setSetting(key, *c.text);
-    r.setLocalTime({2026, 12, 22, 10, minute - 1, 59}, 500);
-    r.run(ProgramDescription{&w, nullptr, Form1::timers()});
-    const ByteString before = f.state().chimeSound;
-    r.advance(501);
-    SCOPED_TRACE(std::string("key ") + key + " " + describe(c.text));
+    Scene s;
+    s.setSwitch(Switch::headAnimation, "0");
+    if (c.text) s.setSwitch(which, *c.text);
+    s.at({2026, 12, 22, 10, minute - 1, 59}, 500);
+    s.run();
+    const ByteString before = s.state().chimeSound;
+    s.runtime.advance(501);
+    SCOPED_TRACE("key " + std::string(switchKey(which)) + " " + describe(c.text));
     if (c.on) {
-      ASSERT_EQ(r.plays().size(), 1u);
-      EXPECT_EQ(VirtualRuntime::fakeSoundNumber(r.plays()[0].image), resource);
-      EXPECT_EQ(r.plays()[0].flags, 7u);
-      EXPECT_EQ(r.plays()[0].image, f.state().chimeSound);
-      EXPECT_EQ(r.timerEnabled(TimerId::Timer2), kTrue);
+      ASSERT_EQ(s.runtime.plays().size(), 1u);
+      EXPECT_EQ(VirtualRuntime::fakeSoundNumber(s.runtime.plays()[0].image), resource);
+      EXPECT_EQ(s.runtime.plays()[0].flags, kPlayFromMemoryAsync);
+      EXPECT_EQ(s.runtime.plays()[0].image, s.state().chimeSound);
+      EXPECT_EQ(s.runtime.timerEnabled(TimerId::Timer2), kTrue);
     } else {
-      EXPECT_TRUE(r.plays().empty());
-      EXPECT_EQ(f.state().chimeSound, before);
-      EXPECT_EQ(r.timerEnabled(TimerId::Timer2), kFalse) << "no mouth either";
-      EXPECT_EQ(r.resourceLoads().size(), 1u) << "only the hour sound";
+      EXPECT_TRUE(s.runtime.plays().empty());
+      EXPECT_EQ(s.state().chimeSound, before);
+      EXPECT_EQ(s.runtime.timerEnabled(TimerId::Timer2), kFalse) << "no mouth either";
+      EXPECT_EQ(s.runtime.resourceLoads().size(), 1u) << "only the hour sound";
     }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Minutes, HalfAndQuarterSwitches,
-                         ::testing::Values(QuarterSwitch{"2", 30, 102},
-                                           QuarterSwitch{"3", 15, 103},
-                                           QuarterSwitch{"3", 45, 103}));
+                         ::testing::Values(QuarterSwitch{Switch::halfHourChime, 30, 102},
+                                           QuarterSwitch{Switch::quarterChime, 15, 103},
+                                           QuarterSwitch{Switch::quarterChime, 45, 103}));
 
 // Which sound each minute's second 0 plays, and that no other second of
 // the hour plays anything.
@@ -247,16 +243,14 @@ TEST_F(Chimes, StartedDuringMinute59TheHourIsCounted) {
 // chimeTarget still 0 it cannot strike, even at the start of an hour.
 TEST_F(Chimes, TheFirstActivateCannotStrike) {
   for (int ms : {0, 1, 999}) {
-    VirtualRuntime r;
-    Form1 f(r);
-    SceneWindow w(f);
-    r.setLocalTime({2026, 12, 22, 12, 0, 0}, ms);
-    r.run(ProgramDescription{&w, nullptr, Form1::timers()});
-    EXPECT_TRUE(r.plays().empty());
-    EXPECT_EQ(f.state().chimeTarget, 0);
-    EXPECT_EQ(r.timerEnabled(TimerId::Timer2), kFalse);
-    r.advance(20'000);
-    EXPECT_TRUE(r.plays().empty()) << ms;
+    Scene s;
+    s.at({2026, 12, 22, 12, 0, 0}, ms);
+    s.run();
+    EXPECT_TRUE(s.runtime.plays().empty());
+    EXPECT_EQ(s.state().chimeTarget, 0);
+    EXPECT_EQ(s.runtime.timerEnabled(TimerId::Timer2), kFalse);
+    s.runtime.advance(20'000);
+    EXPECT_TRUE(s.runtime.plays().empty()) << ms;
   }
 }
 

@@ -196,7 +196,7 @@ class MarkersInsideThePatch
 TEST_P(MarkersInsideThePatch, AllDayLong) {
   const auto [widthPx, heightPx] = GetParam();
   runtime.setScreenSizePixels(widthPx, heightPx);
-  runtime.setSetting("4", "0");
+  setSwitch(Switch::headAnimation, "0");
   startAt({2026, 12, 22, 0, 0, 0}, 500);
   constexpr float kMarkerTwips = 32 * 15;
   int markersChecked = 0;

@@ -79,6 +79,7 @@ TEST(Form2Test, AuthorShowsThreeLinesJoinedByCrLf) {
   form2.Command3Click();
   ASSERT_EQ(runtime.messages().size(), 1u);
   const std::string& text = runtime.messages().front();
+  EXPECT_EQ(runtime.journal().back(), "message: " + text);
   const auto first = text.find("\r\n");
   const auto second = text.find("\r\n", first + 2);
   ASSERT_NE(first, std::string::npos);

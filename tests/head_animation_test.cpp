@@ -73,16 +73,14 @@ TEST_F(HeadAnimation, FramesFillTheHeadBox) {
   struct Case { int widthPx, heightPx; FrameBox box; };
   for (const Case& c : {Case{1024, 768, {5904, 650, 3286.2695f, 2762.6331f}},
                         Case{1920, 1080, {11903, 914, 4621.3164f, 3884.9529f}}}) {
-    VirtualRuntime r;
-    Form1 f(r);
-    SceneWindow w(f);
-    r.setScreenSizePixels(c.widthPx, c.heightPx);
-    r.queueRandom({0.0f, 0.75f});
-    r.setLocalTime({2026, 12, 22, 10, 35, 20}, 500);
-    r.run(ProgramDescription{&w, nullptr, Form1::timers()});
-    r.queueRandom(kNoStart);
-    r.advance(1000);
-    EXPECT_EQ(framesDrawnInto(r, Holder::Image5, c.box), 8) << c.widthPx;
+    Scene s;
+    s.runtime.setScreenSizePixels(c.widthPx, c.heightPx);
+    s.runtime.queueRandom({0.0f, 0.75f});
+    s.at({2026, 12, 22, 10, 35, 20}, 500);
+    s.run();
+    s.runtime.queueRandom(kNoStart);
+    s.runtime.advance(1000);
+    EXPECT_EQ(framesDrawnInto(s.runtime, Holder::Image5, c.box), 8) << c.widthPx;
   }
 }
 
@@ -93,12 +91,10 @@ TEST_F(HeadAnimation, OneChanceInThirty) {
                         Case{0.033333331f, true},   // just below 1/30
                         Case{0.033333335f, false},  // 1/30 rounded up
                         Case{0.5f, false}, Case{0.99999994f, false}}) {
-    VirtualRuntime r;
-    Form1 f(r);
-    SceneWindow w(f);
-    r.queueRandom(c.r);
-    r.run(ProgramDescription{&w, nullptr, Form1::timers()});
-    EXPECT_EQ(r.timerEnabled(TimerId::Timer3), c.starts ? kTrue : kFalse) << c.r;
+    Scene s;
+    s.runtime.queueRandom(c.r);
+    s.run();
+    EXPECT_EQ(s.runtime.timerEnabled(TimerId::Timer3), c.starts ? kTrue : kFalse) << c.r;
   }
 }
 
@@ -108,16 +104,14 @@ TEST_F(HeadAnimation, TheSwitchAllowsOnlyExactlyOne) {
   for (const Case& c : {Case{std::nullopt, true}, Case{"1", true}, Case{"0", false},
                         Case{"2", false}, Case{"", false}, Case{" 1", false},
                         Case{"01", false}, Case{"true", false}}) {
-    VirtualRuntime r;
-    Form1 f(r);
-    SceneWindow w(f);
-    if (c.text) r.setSetting("4", *c.text);
-    r.seedRandom(1);
-    for (int i = 0; i < 10; ++i) r.queueRandom(0.0f);
-    r.run(ProgramDescription{&w, nullptr, Form1::timers()});
-    r.advance(10'000);
+    Scene s;
+    if (c.text) s.setSwitch(Switch::headAnimation, *c.text);
+    s.runtime.seedRandom(1);
+    for (int i = 0; i < 10; ++i) s.runtime.queueRandom(0.0f);
+    s.run();
+    s.runtime.advance(10'000);
     int headDraws = 0;
-    for (const auto& d : r.draws()) headDraws += d.picture.holder == Holder::Image5;
+    for (const auto& d : s.runtime.draws()) headDraws += d.picture.holder == Holder::Image5;
     EXPECT_EQ(headDraws > 0, c.allowed) << (c.text ? *c.text : "absent");
   }
 }
@@ -172,17 +166,15 @@ TEST_F(HeadAnimation, NoSecondStartWhileTheHeadMoves) {
 TEST_F(HeadAnimation, ARandomNumberIsDrawnEveryTick) {
   struct Case { const char* headSwitch; int ticks; int directionChoices; };
   for (const Case& c : {Case{"0", 61, 0}, Case{"1", 61, 1}}) {
-    VirtualRuntime r;
-    Form1 f(r);
-    SceneWindow w(f);
-    r.setSetting("4", c.headSwitch);
-    r.queueRandom({0.9f, 0.0f, 0.75f});
-    for (int i = 0; i < 100; ++i) r.queueRandom(kNoStart);
-    r.setLocalTime({2026, 12, 22, 10, 29, 0}, 500);
-    r.run(ProgramDescription{&w, nullptr, Form1::timers()});
-    r.advance(60'000);  // through the half-hour chime at 10:30:00
-    EXPECT_EQ(r.randomDrawCount(), c.ticks + c.directionChoices) << c.headSwitch;
-    EXPECT_EQ(r.reseedCount(), c.ticks + c.directionChoices) << c.headSwitch;
+    Scene s;
+    s.setSwitch(Switch::headAnimation, c.headSwitch);
+    s.runtime.queueRandom({0.9f, 0.0f, 0.75f});
+    for (int i = 0; i < 100; ++i) s.runtime.queueRandom(kNoStart);
+    s.at({2026, 12, 22, 10, 29, 0}, 500);
+    s.run();
+    s.runtime.advance(60'000);  // through the half-hour chime at 10:30:00
+    EXPECT_EQ(s.runtime.randomDrawCount(), c.ticks + c.directionChoices) << c.headSwitch;
+    EXPECT_EQ(s.runtime.reseedCount(), c.ticks + c.directionChoices) << c.headSwitch;
   }
 }
 

@@ -8,7 +8,7 @@ namespace {
 
 class MouthAnimation : public SceneTest {
  protected:
-  void SetUp() override { runtime.setSetting("4", "0"); }  // keep the head still
+  void SetUp() override { setSwitch(Switch::headAnimation, "0"); }  // keep the head still
 
   // Starts the saver just before half past ten: the half-hour chime at
   // 10:30:00.001 enables Timer2, whose ticks then come at .101, .201, ...
@@ -47,14 +47,12 @@ TEST_F(MouthAnimation, FramesFillTheMouthBox) {
   struct Case { int widthPx, heightPx; FrameBox box; };
   for (const Case& c : {Case{1024, 768, {5363, 590, 3990.4700f, 2690.4075f}},
                         Case{1920, 1080, {11141, 829, 5611.5986f, 3783.3855f}}}) {
-    VirtualRuntime r;
-    Form1 f(r);
-    SceneWindow w(f);
-    r.setScreenSizePixels(c.widthPx, c.heightPx);
-    r.setLocalTime({2026, 12, 22, 10, 30, 0}, 0);
-    r.run(ProgramDescription{&w, nullptr, Form1::timers()});
-    r.advance(1000);
-    EXPECT_EQ(framesDrawnInto(r, Holder::Image4, c.box), 8) << c.widthPx;
+    Scene s;
+    s.runtime.setScreenSizePixels(c.widthPx, c.heightPx);
+    s.at({2026, 12, 22, 10, 30, 0}, 0);
+    s.run();
+    s.runtime.advance(1000);
+    EXPECT_EQ(framesDrawnInto(s.runtime, Holder::Image4, c.box), 8) << c.widthPx;
   }
 }
 
@@ -63,7 +61,7 @@ class MouthSwitch : public MouthAnimation,
                     public ::testing::WithParamInterface<std::optional<std::string>> {};
 
 TEST_P(MouthSwitch, AnythingButZeroRunsIt) {
-  if (GetParam()) runtime.setSetting("5", *GetParam());
+  if (GetParam()) setSwitch(Switch::mouthAnimation, *GetParam());
   startBeforeTheHalfHour();
   runtime.advance(900);
   EXPECT_EQ(indicesDrawn(Holder::Image4), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
@@ -77,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, MouthSwitch,
 // With the mouth switched off a step ends the sequence at once, as the
 // ninth step does, so the timer does not run on for nothing.
 TEST_F(MouthAnimation, SwitchedOffFromTheStartNothingIsPaintedAndTheTimerStops) {
-  runtime.setSetting("5", "0");
+  setSwitch(Switch::mouthAnimation, "0");
   startBeforeTheHalfHour();
   runtime.advance(100);
   EXPECT_TRUE(drawsOf(Holder::Image4).empty());
@@ -88,12 +86,12 @@ TEST_F(MouthAnimation, SwitchedOffFromTheStartNothingIsPaintedAndTheTimerStops) 
 TEST_F(MouthAnimation, SwitchedOffMidSequenceItEndsThere) {
   startBeforeTheHalfHour();
   runtime.advance(300);
-  runtime.setSetting("5", "0");
+  setSwitch(Switch::mouthAnimation, "0");
   runtime.advance(100);
   EXPECT_EQ(indicesDrawn(Holder::Image4), (std::vector<int>{1, 2, 3}));
   EXPECT_FALSE(timerOn(TimerId::Timer2));
   EXPECT_EQ(state().mouthFrame, 0);
-  runtime.setSetting("5", "1");
+  setSwitch(Switch::mouthAnimation, "1");
   runtime.advance(500);
   EXPECT_EQ(indicesDrawn(Holder::Image4), (std::vector<int>{1, 2, 3}))
       << "switching back on does not resume an ended sequence";
@@ -103,8 +101,10 @@ TEST_F(MouthAnimation, SwitchedOffMidSequenceItEndsThere) {
 // off but the mouth's; with the mouth off as well the head still moves
 // afterwards.
 TEST_F(MouthAnimation, WithEverySwitchOffTheHeadStillMovesAfterTheCount) {
-  for (const char* key : {"1", "2", "3", "5"}) runtime.setSetting(key, "0");
-  runtime.setSetting("4", "1");
+  for (Switch which : {Switch::hourChime, Switch::halfHourChime, Switch::quarterChime,
+                       Switch::mouthAnimation})
+    setSwitch(which, "0");
+  setSwitch(Switch::headAnimation, "1");
   runtime.queueRandom(0.9f);  // Activate's tick: no start
   startAt({2026, 12, 22, 0, 59, 59}, 500);
   runtime.queueRandom(0.0f);  // drawn at the stroke of 01:00:00: no start

@@ -6,29 +6,54 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/virtual/virtual_runtime.h"
 #include "scene/form1.h"
 #include "scene_window.h"
+#include "settings/switches.h"
 
 namespace velmora::testing {
 
-class SceneTest : public ::testing::Test {
- protected:
+// Every play request of the scene: asynchronous, from memory, and never
+// the system's default sound in place of a missing one.
+inline constexpr unsigned kPlayFromMemoryAsync = kSndAsync | kSndNoDefault | kSndMemory;
+
+// One scene on its own virtual runtime, set up in one expression:
+//   Scene s;
+//   s.setSwitch(Switch::hourChime, "0").at({2026, 12, 22, 15, 0, 0}).run();
+struct Scene {
   VirtualRuntime runtime;
   Form1 form{runtime};
   SceneWindow window{form};
 
   SaverState& state() { return form.state(); }
 
+  Scene& setSwitch(Switch which, std::string_view text) {
+    runtime.setSetting(switchKey(which), text);
+    return *this;
+  }
+  Scene& at(const DateTime& time, int millisecond = 0) {
+    runtime.setLocalTime(time, millisecond);
+    return *this;
+  }
+  // Shows the saver window, which runs Activate.
+  Scene& run() {
+    runtime.run(ProgramDescription{&window, nullptr, Form1::timers()});
+    return *this;
+  }
+};
+
+class SceneTest : public ::testing::Test, protected Scene {
+ protected:
   // Sets the clock and shows the saver window, which runs Activate.
   void startAt(const DateTime& time, int millisecond = 0) {
-    runtime.setLocalTime(time, millisecond);
+    at(time, millisecond);
     start();
   }
   void start() {
-    runtime.run(ProgramDescription{&window, nullptr, Form1::timers()});
+    run();
     ASSERT_EQ(runtime.outcome(), "running") << runtime.error();
   }
 

@@ -72,7 +72,7 @@ class SceneSoak : public SceneTest {
   void checkPlay(const PlayRecord& p) {
     const DateTime t = toDateTime(p.at);
     DayCounts& day = days[std::chrono::floor<std::chrono::days>(p.at).time_since_epoch().count()];
-    if (p.flags != 7u) fault("play flags", p.at);
+    if (p.flags != kPlayFromMemoryAsync) fault("play flags", p.at);
     switch (VirtualRuntime::fakeSoundNumber(p.image)) {
       case 101:
         ++day.strokes;

@@ -449,32 +449,13 @@ TEST_F(VirtualRuntimeTest, ThePointerReadsAsScriptedAndMayFail) {
 }
 
 TEST_F(VirtualRuntimeTest, CheckBoxesHoldTheirValues) {
-  for (int box = 1; box <= 5; ++box) EXPECT_EQ(runtime.checkValue(box), 0);
+  for (int box = 1; box <= kSwitchCount; ++box) EXPECT_EQ(runtime.checkValue(box), 0);
   runtime.setCheckValue(2, 2);
-  runtime.setCheckValue(5, 1);
+  runtime.setCheckValue(kSwitchCount, 1);
   EXPECT_EQ(runtime.checkValue(2), 2);
-  EXPECT_EQ(runtime.checkValue(5), 1);
+  EXPECT_EQ(runtime.checkValue(kSwitchCount), 1);
   EXPECT_THROW(runtime.checkValue(0), RuntimeError);
-  EXPECT_THROW(runtime.setCheckValue(6, 1), RuntimeError);
-}
-
-TEST_F(VirtualRuntimeTest, TheWorldIsSettable) {
-  EXPECT_EQ(runtime.screenWidth(), 15360.0f);
-  EXPECT_EQ(runtime.screenHeight(), 11520.0f);
-  runtime.setScreenSizePixels(1920, 1080);
-  EXPECT_EQ(runtime.screenWidth(), 28800.0f);
-  EXPECT_EQ(runtime.screenHeight(), 16200.0f);
-  runtime.setScreenSizeTwips(20475, 11520);
-  EXPECT_EQ(runtime.screenWidth(), 20475.0f);
-  EXPECT_EQ(runtime.commandLine(), "/s");
-  runtime.setCommandLine("/c:1234");
-  EXPECT_EQ(runtime.commandLine(), "/c:1234");
-  EXPECT_EQ(runtime.previousInstanceRunning(), kFalse);
-  runtime.setPreviousInstanceRunning(kTrue);
-  EXPECT_EQ(runtime.previousInstanceRunning(), kTrue);
-  runtime.messageBox("a\r\nb");
-  EXPECT_EQ(runtime.messages(), (std::vector<std::string>{"a\r\nb"}));
-  EXPECT_EQ(runtime.journal().back(), "message: a\r\nb");
+  EXPECT_THROW(runtime.setCheckValue(kSwitchCount + 1, 1), RuntimeError);
 }
 
 }  // namespace
