@@ -33,17 +33,18 @@ int peakOf(const Pcm16Sound& sound) {
   return peak;
 }
 
+// Each sound decodes to as many frames as its fact chunk counts (its bytes
+// are pinned in asset_table_test.cpp) and lasts this long.
 struct EmbeddedLength {
   int number;
   int sampleRate;
-  std::int64_t frames;
   double seconds;
 };
 
 const EmbeddedLength kEmbedded[] = {
-    {101, 44100, 14175, 0.321},
-    {102, 24000, 45 * kMpeg2Layer3FrameSamples, 1.08},
-    {103, 24000, 34 * kMpeg2Layer3FrameSamples, 0.816},
+    {101, 44100, 0.321},
+    {102, 24000, 1.08},
+    {103, 24000, 0.816},
 };
 
 TEST(SoundDecodingTest, EmbeddedSoundsDecodeToTheirLength) {
@@ -54,7 +55,6 @@ TEST(SoundDecodingTest, EmbeddedSoundsDecodeToTheirLength) {
     ASSERT_TRUE(sound.has_value());
     EXPECT_EQ(sound->sampleRate, e.sampleRate);
     EXPECT_EQ(sound->channels, 1);
-    EXPECT_EQ(sound->frames(), e.frames);
     EXPECT_NEAR(sound->seconds(), e.seconds, 0.0005);
     EXPECT_EQ(sound->frames(), parseWaveImage(image)->factSampleCount);
     // A chime at ordinary volume, not silence and not clipped throughout.

@@ -1,4 +1,4 @@
-// Reading WAVE images in place: every field of the embedded sounds, the
+// Reading WAVE images in place: the fields of the embedded sounds, the
 // chunk walk (order, padding, bytes after the RIFF file) and the rejection
 // of malformed images.
 #include "platform/sound/wave_image.h"
@@ -16,71 +16,40 @@ namespace {
 
 using namespace fixtures;
 
-struct EmbeddedSound {
-  int number;
-  std::size_t imageSize;
-  std::uint32_t riffSize;
-  std::uint16_t formatTag;
-  std::uint32_t samplesPerSecond;
-  std::uint32_t averageBytesPerSecond;
-  std::uint16_t blockAlign;
-  std::uint16_t bitsPerSample;
-  std::uint16_t extraSize;
-  std::optional<std::uint32_t> factSampleCount;
-  std::size_t dataAt;
-  std::size_t dataSize;
-};
-
-const EmbeddedSound kEmbedded[] = {
-    {101, 28408, 28400, kFormatPcm, 44100, 88200, 2, 16, 0, 14175, 58, 28350},
-    {102, 4392, 4382, kFormatMpegLayer3, 24000, 4000, 1, 0, 12, 25920, 70,
-     4320},
-    {103, 3336, 3326, kFormatMpegLayer3, 24000, 4000, 1, 0, 12, 19584, 70,
-     3264},
-};
-
-TEST(WaveImageTest, EmbeddedSoundsHaveEveryFieldOfTheTable) {
-  for (const EmbeddedSound& e : kEmbedded) {
-    SCOPED_TRACE("sound " + std::to_string(e.number));
-    const Bytes image = readAsset(e.number);
-    ASSERT_EQ(image.size(), e.imageSize);
-    const auto wave = parseWaveImage(image);
-    ASSERT_TRUE(wave.has_value());
-    EXPECT_EQ(wave->riffSize, e.riffSize);
-    EXPECT_EQ(wave->format.formatTag, e.formatTag);
-    EXPECT_EQ(wave->format.channels, 1);
-    EXPECT_EQ(wave->format.samplesPerSecond, e.samplesPerSecond);
-    EXPECT_EQ(wave->format.averageBytesPerSecond, e.averageBytesPerSecond);
-    EXPECT_EQ(wave->format.blockAlign, e.blockAlign);
-    EXPECT_EQ(wave->format.bitsPerSample, e.bitsPerSample);
-    EXPECT_EQ(wave->format.extraSize, e.extraSize);
-    EXPECT_EQ(wave->factSampleCount, e.factSampleCount);
-    EXPECT_EQ(static_cast<std::size_t>(wave->data.data() - image.data()),
-              e.dataAt);
-    EXPECT_EQ(wave->data.size(), e.dataSize);
-    if (e.formatTag == kFormatMpegLayer3) {
-      ASSERT_TRUE(wave->format.mpegLayer3.has_value());
-      EXPECT_EQ(wave->format.mpegLayer3->id, 1);
-      EXPECT_EQ(wave->format.mpegLayer3->flags, 2u);
-      EXPECT_EQ(wave->format.mpegLayer3->blockSize, 96);
-      EXPECT_EQ(wave->format.mpegLayer3->framesPerBlock, 1);
-      EXPECT_EQ(wave->format.mpegLayer3->codecDelay, 1393);
-    } else {
-      EXPECT_FALSE(wave->format.mpegLayer3.has_value());
-    }
-  }
-}
-
-TEST(WaveImageTest, MpegSoundsEndInTwoZeroBytesOutsideTheRiffFile) {
-  for (int number : {102, 103}) {
+// The embedded sounds parse, and every field the parser reads agrees with
+// the rest of the image. Their exact bytes are pinned once, with the other
+// assets, in asset_table_test.cpp.
+TEST(WaveImageTest, EmbeddedSoundsParseToConsistentFields) {
+  constexpr std::size_t kLayer3FrameSamples = 576;  // MPEG-2, one frame a block
+  for (int number : {101, 102, 103}) {
+    SCOPED_TRACE("sound " + std::to_string(number));
     const Bytes image = readAsset(number);
     const auto wave = parseWaveImage(image);
-    ASSERT_TRUE(wave.has_value()) << number;
+    ASSERT_TRUE(wave.has_value());
     const std::size_t riffEnd = 8 + wave->riffSize;
+    ASSERT_LE(riffEnd, image.size());
     EXPECT_EQ(wave->data.data() + wave->data.size(), image.data() + riffEnd)
-        << number;
-    EXPECT_EQ(Bytes(image.begin() + riffEnd, image.end()), Bytes({0, 0}))
-        << number;
+        << "the data chunk ends the RIFF file";
+    EXPECT_EQ(Bytes(image.begin() + riffEnd, image.end()), Bytes(image.size() - riffEnd, 0))
+        << "only zero bytes after it";
+    const WaveFormat& f = wave->format;
+    EXPECT_EQ(f.channels, 1);
+    ASSERT_TRUE(wave->factSampleCount.has_value());
+    if (f.formatTag == kFormatPcm) {
+      EXPECT_EQ(f.blockAlign, f.channels * f.bitsPerSample / 8);
+      EXPECT_EQ(f.averageBytesPerSecond, f.samplesPerSecond * f.blockAlign);
+      EXPECT_EQ(f.extraSize, 0);
+      EXPECT_FALSE(f.mpegLayer3.has_value());
+      EXPECT_EQ(*wave->factSampleCount * f.blockAlign, wave->data.size());
+    } else {
+      ASSERT_EQ(f.formatTag, kFormatMpegLayer3);
+      ASSERT_TRUE(f.mpegLayer3.has_value());
+      EXPECT_EQ(f.mpegLayer3->framesPerBlock, 1);
+      ASSERT_GT(f.mpegLayer3->blockSize, 0);
+      EXPECT_EQ(wave->data.size() % f.mpegLayer3->blockSize, 0u);
+      EXPECT_EQ(*wave->factSampleCount,
+                wave->data.size() / f.mpegLayer3->blockSize * kLayer3FrameSamples);
+    }
   }
 }
 
