@@ -1,6 +1,6 @@
-// The saver window's members, in their declared order. Every handler of the
-// window shares state with the others only through this record. All places
-// and sizes are in screen twips.
+// The saver window's members. Every handler of the window shares state
+// with the others only through this record. All places and sizes are in
+// screen twips.
 #pragma once
 
 #include <cstdint>

@@ -35,7 +35,7 @@ TEST_P(Geometry, EveryMemberAsRoundedOnceFromDoubles) {
   EXPECT_EQ(s.headTop, e.headTop);
 }
 
-// The two worked screens, the ties, a value that only double precision
+// The 1024 x 768 and 1920 x 1080 screens, the ties, a value that only double precision
 // rounds right, and screens narrower than the square.
 INSTANTIATE_TEST_SUITE_P(
     Screens, Geometry,

@@ -58,7 +58,7 @@ class ClockHands : public SceneTest {
   }
 };
 
-TEST_F(ClockHands, TheWorkedExampleAt103520) {
+TEST_F(ClockHands, EveryBallAt103520) {
   startAt({2026, 12, 22, 10, 35, 20});
   const auto draws = tickDraws();
   expectMarkers(draws, {{Holder::Image1, 6924.3335f, 7844.2285f},

@@ -44,7 +44,7 @@ TEST(NumericTest, NotANumberIsAnOverflow) {
 }
 
 TEST(NumericTest, SingleRoundsToNearest) {
-  // The worked 1024 x 768 screen: 11520 / 9570 stored as single.
+  // A 1024 x 768 screen: 11520 / 9570 stored as single.
   EXPECT_EQ(static_cast<double>(toSingle(11520.0 / 9570.0)), 1.2037616968154907);
   EXPECT_EQ(static_cast<double>(toSingle(16200.0 / 9570.0)), 1.6927899122238159);
 }
