@@ -28,7 +28,7 @@ namespace velmora {
 
 // The unchanged bytes of an embedded resource. Shared ownership lets the
 // sound player keep an image alive while it still plays from it.
-using ByteString = std::shared_ptr<const std::vector<std::uint8_t>>;
+using SharedBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
 
 struct DateTime {
   int year = 0;
@@ -147,8 +147,8 @@ class Runtime {
                             std::string_view section, std::string_view key,
                             std::string_view value) = 0;
 
-  virtual ByteString loadResourceBytes(int number,
-                                       std::string_view typeName) = 0;
+  virtual SharedBytes loadResourceBytes(int number,
+                                        std::string_view typeName) = 0;
 
   virtual std::int16_t previousInstanceRunning() = 0;
   virtual std::string commandLine() = 0;
@@ -164,7 +164,7 @@ class Runtime {
   // Plays a WAVE image; with kSndAsync it returns at once. A later request
   // replaces a sound still playing. The image is kept alive by the player
   // until its sound has finished or been replaced.
-  virtual std::int32_t sndPlaySound(const ByteString& image,
+  virtual std::int32_t sndPlaySound(const SharedBytes& image,
                                     unsigned flags) = 0;
 
   virtual std::int16_t timerEnabled(TimerId timer) = 0;

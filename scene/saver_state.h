@@ -15,8 +15,8 @@ struct SaverState {
   // every value that fits 16 bits is the same as a 16-bit member would hold.
   std::int32_t backgroundLeft = 0;
   std::int16_t markerIndex = 0;
-  ByteString hourSound;   // sound 101, a WAVE image
-  ByteString chimeSound;  // sound 102 or 103, whichever was loaded last
+  SharedBytes hourSound;   // sound 101, a WAVE image
+  SharedBytes chimeSound;  // sound 102 or 103, whichever was loaded last
   CursorPoint startCursor;  // pointer position at the latest Activate
   std::int16_t chimeTarget = 0;
   DateTime tickTime;

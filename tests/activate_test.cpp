@@ -149,7 +149,7 @@ TEST_F(SceneTest, EveryActivationRepeatsEveryStep) {
   runtime.queueRandom({0.9f, 0.0f, 0.75f});  // the head starts at the 1st tick
   runtime.setCursorPosition({10, 20});
   startAt({2026, 12, 22, 10, 35, 20}, 500);
-  const ByteString firstHourSound = state().hourSound;
+  const SharedBytes firstHourSound = state().hourSound;
   runtime.advance(501 + 300);  // the tick at :21, then three head steps
   ASSERT_TRUE(timerOn(TimerId::Timer3));
   ASSERT_EQ(state().headFrame, 7);

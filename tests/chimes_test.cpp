@@ -119,7 +119,7 @@ TEST_P(HalfAndQuarterSwitches, TheSwitchGuardsTheWholeChime) {
     if (c.text) s.setSwitch(which, *c.text);
     s.at({2026, 12, 22, 10, minute - 1, 59}, 500);
     s.run();
-    const ByteString before = s.state().chimeSound;
+    const SharedBytes before = s.state().chimeSound;
     s.runtime.advance(501);
     SCOPED_TRACE("key " + std::string(switchKey(which)) + " " + describe(c.text));
     if (c.on) {
@@ -162,7 +162,7 @@ TEST_F(Chimes, HalfAndQuarterChimesOnlyAtSecondZero) {
 TEST_F(Chimes, EachHalfHourChimeLoadsItsSoundAfresh) {
   startAt({2026, 12, 22, 10, 29, 59}, 500);
   runtime.advance(501);
-  const ByteString first = state().chimeSound;
+  const SharedBytes first = state().chimeSound;
   // The clock is set back half a second: a second tick samples 10:30:00.
   runtime.setLocalTime({2026, 12, 22, 10, 30, 0}, 0);
   runtime.advance(1);

@@ -37,7 +37,7 @@ TEST(QtRuntimeServices, SoundResourcesAreTheEmbeddedFilesUnchanged) {
   for (const Case& c : {Case{101, "sound_101.wav"}, Case{102, "sound_102.wav"}, Case{103, "sound_103.wav"}}) {
     const QByteArray expected = sourceAsset(c.file);
     ASSERT_FALSE(expected.isEmpty()) << c.file;
-    const ByteString bytes = rt().loadResourceBytes(c.number, "CUSTOM");
+    const SharedBytes bytes = rt().loadResourceBytes(c.number, "CUSTOM");
     ASSERT_TRUE(bytes);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(bytes->data()), qsizetype(bytes->size())),
               expected)

@@ -16,14 +16,14 @@ namespace {
 
 using namespace sound::fixtures;
 
-ByteString share(Bytes bytes) {
+SharedBytes share(Bytes bytes) {
   return std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
 }
 
 TEST(SoundPlayerTest, UnplayableImagesStaySilentAndAreNotHeld) {
   struct Case {
     const char* name;
-    ByteString image;
+    SharedBytes image;
   };
   Bytes truncated = riff({chunk("fmt ", pcmFormat(1, 8000, 16)),
                           chunk("data", samples16({1, 2, 3, 4}))});

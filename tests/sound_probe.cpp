@@ -44,7 +44,7 @@ constexpr qint64 kLongestWaitMs = 15000;
 // would, so that a sound the player failed to stop is heard to its end.
 constexpr qint64 kStayAfterLastRequestMs = 1500;
 
-ByteString readFile(const QString& path) {
+SharedBytes readFile(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return nullptr;
   const QByteArray bytes = file.readAll();
@@ -52,7 +52,7 @@ ByteString readFile(const QString& path) {
                                                            bytes.end());
 }
 
-ByteString loadSound(const std::string& source) {
+SharedBytes loadSound(const std::string& source) {
   if (source == "junk")
     return std::make_shared<const std::vector<std::uint8_t>>(4000, 0x5a);
   if (source == "101" || source == "102" || source == "103")
@@ -82,7 +82,7 @@ void printAudiblePart(std::span<const std::int16_t> mono, int rate) {
 }
 
 int span(const std::string& source) {
-  const ByteString image = loadSound(source);
+  const SharedBytes image = loadSound(source);
   if (!image) return std::fprintf(stderr, "cannot read %s\n", source.c_str()), 2;
   const auto wave = sound::parseWaveImage(*image);
   const auto pcm = wave ? sound::decodeToPcm16(*wave) : std::nullopt;
@@ -93,7 +93,7 @@ int span(const std::string& source) {
 }
 
 int measure(const std::string& path) {
-  const ByteString bytes = readFile(QString::fromStdString(path));
+  const SharedBytes bytes = readFile(QString::fromStdString(path));
   if (!bytes) return std::fprintf(stderr, "cannot read %s\n", path.c_str()), 2;
   std::vector<std::int16_t> mono(bytes->size() / 2);
   for (std::size_t i = 0; i < mono.size(); ++i)
@@ -106,7 +106,7 @@ int measure(const std::string& path) {
 struct Request {
   std::string source;
   int delayMs = 0;  // after the request before it
-  ByteString image;
+  SharedBytes image;
 };
 
 // Runs the requests on the event loop, as the saver's timers would, and

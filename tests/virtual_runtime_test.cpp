@@ -367,8 +367,8 @@ TEST_F(VirtualRuntimeTest, DrawsAreRecordedWithPlaceSizeAndTime) {
 
 TEST_F(VirtualRuntimeTest, SoundResourcesAreFreshFakeImages) {
   for (int number : {101, 102, 103}) {
-    const ByteString a = runtime.loadResourceBytes(number, "CUSTOM");
-    const ByteString b = runtime.loadResourceBytes(number, "CUSTOM");
+    const SharedBytes a = runtime.loadResourceBytes(number, "CUSTOM");
+    const SharedBytes b = runtime.loadResourceBytes(number, "CUSTOM");
     EXPECT_EQ(VirtualRuntime::fakeSoundNumber(a), number);
     EXPECT_NE(a.get(), b.get());
     EXPECT_EQ(*a, *b);
@@ -385,7 +385,7 @@ TEST_F(VirtualRuntimeTest, SoundResourcesAreFreshFakeImages) {
 TEST_F(VirtualRuntimeTest, ThePlayerKeepsTheImageAliveUntilReplaced) {
   std::weak_ptr<const std::vector<std::uint8_t>> first;
   {
-    ByteString image = runtime.loadResourceBytes(102, "CUSTOM");
+    SharedBytes image = runtime.loadResourceBytes(102, "CUSTOM");
     first = image;
     runtime.sndPlaySound(image, kSndAsync | kSndNoDefault | kSndMemory);
   }

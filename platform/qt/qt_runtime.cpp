@@ -198,7 +198,7 @@ class QtRuntime::Impl {
     shown.exec();
   }
 
-  ByteString resource(int number, std::string_view typeName) {
+  SharedBytes resource(int number, std::string_view typeName) {
     const auto sound = assets::findSound(number);
     if (typeName != assets::kSoundTypeName || !sound)
       throw RuntimeError("no resource " + std::to_string(number) + " of type \"" +
@@ -228,7 +228,7 @@ class QtRuntime::Impl {
   FormTimers timers;
   OptionsDialog* dialog = nullptr;
   std::unique_ptr<SoundPlayer> player;
-  std::map<int, ByteString> resources;
+  std::map<int, SharedBytes> resources;
   std::mt19937 random;
   // A daemon starts one copy per monitor at once: every copy draws, the
   // one that holds the lock alone plays the sounds.
@@ -303,7 +303,7 @@ void QtRuntime::writeSetting(std::string_view application, std::string_view sect
   impl_->settings.write(application, section, key, value);
 }
 
-ByteString QtRuntime::loadResourceBytes(int number, std::string_view typeName) {
+SharedBytes QtRuntime::loadResourceBytes(int number, std::string_view typeName) {
   return impl_->resource(number, typeName);
 }
 
@@ -348,7 +348,7 @@ std::int32_t QtRuntime::getCursorPos(CursorPoint& point) {
   return 1;
 }
 
-std::int32_t QtRuntime::sndPlaySound(const ByteString& image, unsigned flags) {
+std::int32_t QtRuntime::sndPlaySound(const SharedBytes& image, unsigned flags) {
   // Only images in memory are played; there are no sound files to name.
   if (!(flags & kSndMemory) || !image || impl_->silent) return 0;
   if (!impl_->player) impl_->player = std::make_unique<SoundPlayer>();

@@ -33,7 +33,7 @@ constexpr qint64 kBufferUs = 200000;
 // sound, for the device to play out what it still holds.
 constexpr int kPlayOutMs = 300;
 
-std::optional<sound::Pcm16Sound> decode(const ByteString& image) {
+std::optional<sound::Pcm16Sound> decode(const SharedBytes& image) {
   if (!image) return std::nullopt;
   const auto wave = sound::parseWaveImage(std::span(*image));
   if (!wave) return std::nullopt;
@@ -62,7 +62,7 @@ class SoundPlayer::Output {
   }
   ~Output() { finish(Disposal::Now); }
 
-  bool play(const ByteString& image) {
+  bool play(const SharedBytes& image) {
     finish(Disposal::Later);
     const auto pcm = decode(image);
     if (!pcm) return false;
@@ -147,7 +147,7 @@ class SoundPlayer::Output {
   QObject context_;
   QTimer finishCheck_;
   QAudioSink* sink_ = nullptr;
-  ByteString image_;
+  SharedBytes image_;
   qint64 durationUs_ = 0;
   bool playingOut_ = false;
   QElapsedTimer sinceStart_;
@@ -156,7 +156,7 @@ class SoundPlayer::Output {
 SoundPlayer::SoundPlayer() = default;
 SoundPlayer::~SoundPlayer() = default;
 
-bool SoundPlayer::play(const ByteString& image) {
+bool SoundPlayer::play(const SharedBytes& image) {
   if (!output_) output_ = std::make_unique<Output>();
   return output_->play(image);
 }

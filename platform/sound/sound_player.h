@@ -27,7 +27,7 @@ class SoundPlayer {
   SoundPlayer(const SoundPlayer&) = delete;
   SoundPlayer& operator=(const SoundPlayer&) = delete;
 
-  bool play(const ByteString& image);
+  bool play(const SharedBytes& image);
 
   // True from a request that started a sound until that sound has been
   // heard to its end or replaced.

@@ -231,8 +231,8 @@ void VirtualRuntime::writeSetting(std::string_view application,
   setSetting(application, section, key, value);
 }
 
-ByteString VirtualRuntime::loadResourceBytes(int number,
-                                             std::string_view typeName) {
+SharedBytes VirtualRuntime::loadResourceBytes(int number,
+                                              std::string_view typeName) {
   loads_.push_back(ResourceLoad{number, std::string(typeName), now_.local});
   if (typeName != assets::kSoundTypeName || !assets::findSound(number))
     throw RuntimeError("no resource " + std::to_string(number) + " of type " +
@@ -281,7 +281,7 @@ std::int32_t VirtualRuntime::getCursorPos(CursorPoint& point) {
   return 1;
 }
 
-std::int32_t VirtualRuntime::sndPlaySound(const ByteString& image,
+std::int32_t VirtualRuntime::sndPlaySound(const SharedBytes& image,
                                           unsigned flags) {
   plays_.push_back(PlayRecord{image, flags, now_.local});
   playerImage_ = image;
@@ -311,7 +311,7 @@ void VirtualRuntime::setCheckValue(int checkBox, std::int16_t value) {
 
 // --- Fake sound images -------------------------------------------------
 
-ByteString VirtualRuntime::fakeSoundImage(int number) {
+SharedBytes VirtualRuntime::fakeSoundImage(int number) {
   std::vector<std::uint8_t> bytes = {'R', 'I', 'F', 'F', 6, 0, 0, 0,
                                      'W', 'A', 'V', 'E'};
   bytes.push_back(std::uint8_t(number & 0xff));
@@ -319,7 +319,7 @@ ByteString VirtualRuntime::fakeSoundImage(int number) {
   return std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
 }
 
-int VirtualRuntime::fakeSoundNumber(const ByteString& image) {
+int VirtualRuntime::fakeSoundNumber(const SharedBytes& image) {
   if (!image || image->size() != 14) return 0;
   const auto& bytes = *image;
   if (bytes[0] != 'R' || bytes[8] != 'W') return 0;

@@ -50,7 +50,7 @@ struct DrawRecord {
 };
 
 struct PlayRecord {
-  ByteString image;
+  SharedBytes image;
   unsigned flags = 0;
   LocalMs at{};
 };
@@ -160,16 +160,16 @@ class VirtualRuntime : public Runtime {
   // Keys asked of readSetting, in order.
   const std::vector<std::string>& settingReads() const { return reads_; }
   // The image the player is playing from (or last played from).
-  const ByteString& playerImage() const { return playerImage_; }
+  const SharedBytes& playerImage() const { return playerImage_; }
   // Forgets the records above (not the journal); a long run clears them
   // as it goes.
   void clearRecords();
 
   // The fake WAVE image of a sound resource: "RIFF", a size, "WAVE", then
   // the number; every call makes a fresh copy.
-  static ByteString fakeSoundImage(int number);
+  static SharedBytes fakeSoundImage(int number);
   // The resource number of a fake image, or 0 if it is not one.
-  static int fakeSoundNumber(const ByteString& image);
+  static int fakeSoundNumber(const SharedBytes& image);
 
   // --- Runtime ------------------------------------------------------------
   int run(const ProgramDescription& program) override;
@@ -187,7 +187,7 @@ class VirtualRuntime : public Runtime {
                           std::string_view defaultValue) override;
   void writeSetting(std::string_view application, std::string_view section,
                     std::string_view key, std::string_view value) override;
-  ByteString loadResourceBytes(int number, std::string_view typeName) override;
+  SharedBytes loadResourceBytes(int number, std::string_view typeName) override;
   std::int16_t previousInstanceRunning() override { return previousInstance_; }
   std::string commandLine() override { return commandLine_; }
   void showModal(Form form) override;
@@ -195,7 +195,7 @@ class VirtualRuntime : public Runtime {
   [[noreturn]] void endProgram() override;
   void messageBox(std::string_view text) override;
   std::int32_t getCursorPos(CursorPoint& point) override;
-  std::int32_t sndPlaySound(const ByteString& image, unsigned flags) override;
+  std::int32_t sndPlaySound(const SharedBytes& image, unsigned flags) override;
   std::int16_t timerEnabled(TimerId timer) override;
   void setTimerEnabled(TimerId timer, std::int16_t enabled) override;
   std::int16_t checkValue(int checkBox) override;
@@ -245,7 +245,7 @@ class VirtualRuntime : public Runtime {
   std::vector<TimerRequest> timerRequests_;
   std::vector<std::string> messages_;
   std::vector<std::string> reads_;
-  ByteString playerImage_;
+  SharedBytes playerImage_;
 };
 
 }  // namespace velmora
