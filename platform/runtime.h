@@ -96,14 +96,21 @@ class Form2Events {
   virtual void Command3Click() = 0;  // Author
 };
 
+enum class TimerStart { enabled, disabled };  // at the window's creation
+
+enum class TimerPace {
+  everyInterval,  // every intervalMs from being enabled
+  // Just after each local second boundary, so a clock never skips or
+  // repeats a second.
+  lockedToSecond,
+};
+
 // A timer of the saver window as its description fixes it.
 struct TimerDescription {
   TimerId id;
   int intervalMs;
-  bool enabledAtCreation;
-  // Ticks just after each local second boundary instead of every
-  // intervalMs from creation, so a clock never skips or repeats a second.
-  bool lockedToSecond;
+  TimerStart start;
+  TimerPace pace;
 };
 
 // What the process entry hands to the runtime.

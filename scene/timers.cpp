@@ -4,9 +4,9 @@ namespace velmora {
 
 std::vector<TimerDescription> Form1::timers() {
   return {
-      {TimerId::Timer1, 1000, true, true},    // the clock tick
-      {TimerId::Timer2, 100, false, false},   // the mouth
-      {TimerId::Timer3, 100, false, false},   // the head
+      {TimerId::Timer1, 1000, TimerStart::enabled, TimerPace::lockedToSecond},  // the clock tick
+      {TimerId::Timer2, 100, TimerStart::disabled, TimerPace::everyInterval},   // the mouth
+      {TimerId::Timer3, 100, TimerStart::disabled, TimerPace::everyInterval},   // the head
   };
 }
 

@@ -10,15 +10,12 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "scene/form1.h"
 
 namespace velmora {
 namespace {
 
-const std::vector<TimerDescription> kSaverTimers = {
-    {TimerId::Timer1, 1000, true, true},
-    {TimerId::Timer2, 100, false, false},
-    {TimerId::Timer3, 100, false, false},
-};
+const std::vector<TimerDescription> kSaverTimers = Form1::timers();
 
 struct Tick {
   TimerId id;

@@ -7,7 +7,7 @@ add_executable(qt_runtime_test
   qt_settings_store_test.cpp
   qt_instance_lock_test.cpp
 )
-target_link_libraries(qt_runtime_test PRIVATE velmora_qt Qt6::Test GTest::gtest)
+target_link_libraries(qt_runtime_test PRIVATE velmora_qt velmora_scene Qt6::Test GTest::gtest)
 
 add_executable(qt_lock_holder qt_lock_holder.cpp)
 target_link_libraries(qt_lock_holder PRIVATE velmora_qt)
@@ -73,7 +73,7 @@ add_executable(qt_runtime_object_test
   qt_runtime_services_test.cpp
   qt_runtime_run_test.cpp
 )
-target_link_libraries(qt_runtime_object_test PRIVATE velmora_qt GTest::gtest)
+target_link_libraries(qt_runtime_object_test PRIVATE velmora_qt velmora_scene GTest::gtest)
 target_compile_definitions(qt_runtime_object_test PRIVATE
   VELMORA_ASSET_DIR="${PROJECT_SOURCE_DIR}/assets")
 set(qt_runtime_object_home ${CMAKE_CURRENT_BINARY_DIR}/qt_runtime_object_home)

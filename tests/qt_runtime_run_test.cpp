@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/errors.h"
+#include "scene/form1.h"
 #include "qt_runtime_fixture.h"
 
 namespace velmora {
@@ -59,11 +60,7 @@ class DialogForm : public Form2Events {
   Journal& j_;
 };
 
-const std::vector<TimerDescription> kTimers = {
-    {TimerId::Timer1, 1000, true, true},
-    {TimerId::Timer2, 100, false, false},
-    {TimerId::Timer3, 100, false, false},
-};
+const std::vector<TimerDescription> kTimers = Form1::timers();
 
 [[noreturn]] void runToTheEnd(Journal& journal) {
   SaverForm saver(journal);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "scene/form1.h"
 
 namespace velmora {
 namespace {
@@ -53,11 +54,7 @@ struct ScriptedDialog : Form2Events {
   void Command3Click() override { events.push_back("Author"); }
 };
 
-std::vector<TimerDescription> saverTimers() {
-  return {{TimerId::Timer1, 1000, true, true},
-          {TimerId::Timer2, 100, false, false},
-          {TimerId::Timer3, 100, false, false}};
-}
+std::vector<TimerDescription> saverTimers() { return Form1::timers(); }
 
 class VirtualRuntimeTest : public ::testing::Test {
  protected:
@@ -225,7 +222,7 @@ TEST_F(VirtualRuntimeTest, TimersDueTogetherFireInTheirOrderOfCreation) {
 }
 
 TEST_F(VirtualRuntimeTest, AnUnknownTimerIsAnError) {
-  runtime.run(ProgramDescription{&window, &dialog, {{TimerId::Timer1, 1000, true, true}}});
+  runtime.run(ProgramDescription{&window, &dialog, {{TimerId::Timer1, 1000, TimerStart::enabled, TimerPace::lockedToSecond}}});
   EXPECT_THROW(runtime.timerEnabled(TimerId::Timer3), RuntimeError);
   EXPECT_THROW(runtime.setTimerEnabled(TimerId::Timer2, kTrue), RuntimeError);
 }

@@ -27,11 +27,11 @@ void FormTimers::create(const std::vector<TimerDescription>& timers) {
     auto timer = std::make_unique<Timer>();
     timer->description = description;
     timer->qtimer.setTimerType(Qt::PreciseTimer);
-    timer->qtimer.setSingleShot(description.lockedToSecond);
+    timer->qtimer.setSingleShot(description.pace == TimerPace::lockedToSecond);
     Timer& t = *timer;
     QObject::connect(&t.qtimer, &QTimer::timeout, [this, &t] { fired(t); });
     timers_[description.id] = std::move(timer);
-    if (description.enabledAtCreation) start(t);
+    if (description.start == TimerStart::enabled) start(t);
   }
 }
 
@@ -68,7 +68,7 @@ void FormTimers::setEnabled(TimerId id, bool enabled) {
 
 void FormTimers::start(Timer& timer) {
   timer.enabled = true;
-  if (!timer.description.lockedToSecond) {
+  if (timer.description.pace != TimerPace::lockedToSecond) {
     timer.qtimer.start(timer.description.intervalMs);
     return;
   }
@@ -78,7 +78,7 @@ void FormTimers::start(Timer& timer) {
 }
 
 void FormTimers::fired(Timer& timer) {
-  if (timer.description.lockedToSecond) {
+  if (timer.description.pace == TimerPace::lockedToSecond) {
     const std::int64_t now = QDateTime::currentMSecsSinceEpoch();
     const SecondLock::Step step = SecondLock::fired(now, timer.dueMs);
     timer.dueMs = step.dueMs;

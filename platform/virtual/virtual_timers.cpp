@@ -13,7 +13,7 @@ void VirtualTimers::create(const std::vector<TimerDescription>& timers,
   timers_.clear();
   for (const auto& description : timers) {
     Timer timer{description, false, 0};
-    if (description.enabledAtCreation) start(timer, now);
+    if (description.start == TimerStart::enabled) start(timer, now);
     timers_.push_back(timer);
   }
 }
@@ -28,7 +28,7 @@ void VirtualTimers::setEnabled(TimerId id, bool enabled, VirtualInstant now) {
 
 void VirtualTimers::wallClockSet(VirtualInstant now) {
   for (auto& timer : timers_)
-    if (timer.enabled && timer.description.lockedToSecond)
+    if (timer.enabled && timer.description.pace == TimerPace::lockedToSecond)
       timer.dueMonotonicMs = nextLockedTick(now);
 }
 
@@ -46,7 +46,7 @@ std::optional<VirtualTimers::Due> VirtualTimers::firstDue(
 void VirtualTimers::fired(TimerId id, VirtualInstant now) {
   Timer& timer = find(id);
   if (!timer.enabled) return;
-  if (timer.description.lockedToSecond)
+  if (timer.description.pace == TimerPace::lockedToSecond)
     timer.dueMonotonicMs = nextLockedTick(now);
   else
     timer.dueMonotonicMs = now.monotonicMs + timer.description.intervalMs;
@@ -65,7 +65,7 @@ const VirtualTimers::Timer& VirtualTimers::find(TimerId id) const {
 
 void VirtualTimers::start(Timer& timer, VirtualInstant now) const {
   timer.enabled = true;
-  timer.dueMonotonicMs = timer.description.lockedToSecond
+  timer.dueMonotonicMs = timer.description.pace == TimerPace::lockedToSecond
                              ? nextLockedTick(now)
                              : now.monotonicMs + timer.description.intervalMs;
 }
