@@ -49,7 +49,7 @@ QImage PictureStore::decode(const Picture& picture, QSize deviceSize) {
   return inDrawingFormat(image);
 }
 
-QImage PictureStore::scaled(const Picture& picture, QSize deviceSize, bool keep) {
+QImage PictureStore::scaled(const Picture& picture, QSize deviceSize, Copy copy) {
   const auto key = std::make_pair(static_cast<int>(picture.holder), int(picture.index));
   if (auto found = kept_.find(key); found != kept_.end() && found->second.size() == deviceSize)
     return found->second;
@@ -58,7 +58,7 @@ QImage PictureStore::scaled(const Picture& picture, QSize deviceSize, bool keep)
     made = made.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     ++scaleCount_;
   }
-  if (keep) kept_[key] = made;
+  if (copy == Copy::keep) kept_[key] = made;
   return made;
 }
 

@@ -33,7 +33,9 @@ class PictureStore {
  public:
   explicit PictureStore(QString prefix = assetPath({}));
 
-  QImage scaled(const Picture& picture, QSize deviceSize, bool keep = true);
+  // Whether the store keeps the scaled copy for the next drawing.
+  enum class Copy { keep, letGo };
+  QImage scaled(const Picture& picture, QSize deviceSize, Copy copy = Copy::keep);
 
   // A picture's size in the asset table's pixels: the size it has on the
   // screen, in logical pixels, when drawn at its natural size.

@@ -137,8 +137,9 @@ void SaverWindow::drawPicture(const Picture& picture, double xTwips, double yTwi
   // A copy larger than the canvas (the background, which only Activate
   // draws) would hold more memory than the screen itself for a picture
   // drawn once: it is scaled for this drawing and let go.
-  const bool keep = size.width() <= canvas_.width() && size.height() <= canvas_.height();
-  const QImage image = pictures_.scaled(picture, size, keep);
+  const bool fits = size.width() <= canvas_.width() && size.height() <= canvas_.height();
+  const QImage image = pictures_.scaled(
+      picture, size, fits ? PictureStore::Copy::keep : PictureStore::Copy::letGo);
   const bool opaque = !image.hasAlphaChannel();
   const QRect target(scale_.devicePoint(xTwips, yTwips), size);
   // Drawn again where it lies, a picture changes only what was drawn over
