@@ -22,7 +22,7 @@ struct SaverState {
   DateTime tickTime;
   std::int16_t tickSecond = 0;
   std::int16_t tickMinute = 0;
-  float hourAngleValue = 0;
+  float hourAngleValue = 0;  // the hour and the sixths of it the minute has reached
   std::int32_t handTipX = 0;
   std::int32_t handTipY = 0;
   std::int32_t dialCenterX = 0;
