@@ -5,6 +5,7 @@
 # a click on a box changes what Ok saves.
 # Usage: options_dialog_keys.sh PROGRAM
 
+set -o pipefail
 VELMORA=${1:?usage: $0 PROGRAM}
 source "$(dirname "$0")/harness.sh"
 source "$(dirname "$0")/options_dialog_lib.sh"

@@ -6,6 +6,7 @@
 # dialog's picture is kept as options_dialog.png in the folder given.
 # Usage: options_dialog_window.sh PROGRAM ARTEFACT_DIR CLOSE_REQUEST_TOOL
 
+set -o pipefail
 VELMORA=${1:?usage: $0 PROGRAM ARTEFACT_DIR CLOSE_REQUEST_TOOL}
 artefacts=${2:?usage: $0 PROGRAM ARTEFACT_DIR CLOSE_REQUEST_TOOL}
 close_request=${3:?usage: $0 PROGRAM ARTEFACT_DIR CLOSE_REQUEST_TOOL}

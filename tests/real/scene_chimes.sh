@@ -14,6 +14,7 @@
 # then taken to be the real time at which the resume returned. A click played
 # by paplay at a known real time before the saver starts checks that anchor:
 # its onset must come within a few tens of milliseconds of the play request.
+set -o pipefail
 VELMORA=$(realpath "$1")
 finder=$(realpath "$2")
 . "$(dirname "$0")/harness.sh"

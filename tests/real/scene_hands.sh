@@ -7,6 +7,7 @@
 #
 # Usage: scene_hands.sh VELMORA SCENE_PLACES MARKER_PLACE_CHECK
 # With VELMORA_SCREENSHOT=FILE.png the last screenshot is kept there.
+set -o pipefail
 VELMORA=$(realpath "$1")
 scene_places=$(realpath "$2")
 checker=$(realpath "$3")

@@ -6,6 +6,7 @@
 # recordings that hold no onset at all.
 #
 # Usage: scene_onsets_check.sh RECORDING_ONSETS
+set -o pipefail
 finder=$(realpath "$1")
 . "$(dirname "$0")/harness.sh"
 require_commands sox
