@@ -189,10 +189,11 @@ write_settings() {
 
 # start_x_server SIZE [FOLDER]: an X server of the script's own, SIZE
 # (WIDTHxHEIGHT) at 24 bits, no window manager; exports DISPLAY and drops
-# what would send Qt elsewhere. Xvfb picks the display number itself, so
-# scripts running side by side never race for one. With FOLDER the server
-# also keeps its screen in FOLDER/Xvfb_screen0, an xwd image that, unlike a
-# screenshot, has the pointer drawn in.
+# what would send Qt elsewhere, and sets x_server_pid. Xvfb picks the
+# display number itself, so scripts running side by side never race for
+# one. With FOLDER the server also keeps its screen in FOLDER/Xvfb_screen0,
+# an xwd image that, unlike a screenshot, has the pointer drawn in. The
+# array x_server_options, if set, adds options of Xvfb's own.
 start_x_server() {
   local size=$1 number_file="$harness_work/display" frame_buffer=()
   require_commands Xvfb xdpyinfo
@@ -200,9 +201,11 @@ start_x_server() {
     mkdir -p "$2"
     frame_buffer=(-fbdir "$2")
   fi
-  Xvfb -displayfd 3 -screen 0 "${size}x24" "${frame_buffer[@]}" -nolisten tcp -noreset \
+  Xvfb -displayfd 3 -screen 0 "${size}x24" "${frame_buffer[@]}" \
+    ${x_server_options[@]+"${x_server_options[@]}"} -nolisten tcp -noreset \
     3>"$number_file" 2>"$harness_work/xvfb.log" &
-  harness_track $!
+  x_server_pid=$!
+  harness_track "$x_server_pid"
   unset WAYLAND_DISPLAY QT_QPA_PLATFORM XSCREENSAVER_WINDOW
   for _ in $(seq 100); do
     if [ -s "$number_file" ] && grep -q '^[0-9]' "$number_file"; then
