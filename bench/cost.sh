@@ -46,42 +46,21 @@ probes=$build/bench
 for tool in "$velmora_program" "$probes/velmora_cost_probe" "$probes/velmora_first_frame"; do
   [[ -x $tool ]] || { echo "cost.sh: $tool is not built" >&2; exit 1; }
 done
-for command in Xvfb xclock; do
-  command -v $command >/dev/null || { echo "cost.sh: $command is not installed" >&2; exit 1; }
-done
+# The work folder, a home of its own and the servers, stopped however the
+# run ends, come from the real tests' harness.
+. "$here/../tests/real/harness.sh"
+work=$harness_work
+require_commands xclock
 faketime_library=$(dpkg -L libfaketime 2>/dev/null | grep '/libfaketime.so.1$' || true)
-
-work=$(mktemp -d)
-xvfb_pid=
-pulse_pid=
-finish() {
-  [[ -n $pulse_pid ]] && kill "$pulse_pid" 2>/dev/null || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap finish EXIT
 
 # One X server for the whole run; -br gives a black root, so a window that
 # only fills itself with black shows nothing yet.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -br -nolisten tcp \
-  3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
-[[ -s $work/display ]] || { echo "cost.sh: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(cat "$work/display")
-unset QT_QPA_PLATFORM
-
-mkdir -m 700 "$work/run" "$work/home"
-export XDG_RUNTIME_DIR=$work/run HOME=$work/home XDG_CONFIG_HOME=$work/home/.config
+x_server_options=(-br)
+start_x_server 1920x1080
+sound_server=no
 if ((with_sound)) && command -v pulseaudio >/dev/null; then
-  pulseaudio --system=false --exit-idle-time=-1 --disallow-exit -n \
-    --load="module-null-sink sink_name=bench_sink rate=44100 channels=2" \
-    --load=module-native-protocol-unix \
-    --log-target=file:"$work/pulse.log" 2>/dev/null &
-  pulse_pid=$!
-  for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.05; done
-  pactl set-default-sink bench_sink
+  start_sound_server
+  sound_server=yes
 fi
 
 velmora=("$velmora_program" /s)
@@ -101,7 +80,7 @@ failed() {
 probe() {
   local name=$1 round=$2 duration=$3
   shift 3
-  "$probes/velmora_cost_probe" --seconds "$duration" --xserver "$xvfb_pid" \
+  "$probes/velmora_cost_probe" --seconds "$duration" --xserver "$x_server_pid" \
     -- "$@" >"$work/$name.round.$round" 2>>"$work/$name.err" || failed "$name"
   if ((verbose)); then
     echo "== $name, round $round ($(date +%T))"
@@ -151,7 +130,7 @@ row() {  # label velmora xclock format target
 
 per_min=$(awk -v s="$seconds" 'BEGIN { print 60 / s }')
 echo "Velmora /s and xclock -update 1 under Xvfb 1920x1080, $seconds s each," \
-  "median of $rounds rounds$( ((with_sound)) && [[ -n $pulse_pid ]] && echo ", PulseAudio null sink running")"
+  "median of $rounds rounds$([[ $sound_server == yes ]] && echo ", PulseAudio null sink running")"
 line "figure" "velmora" "xclock" "ratio" "target"
 row "process CPU s per minute" "$(median velmora cpu_s "$per_min")" \
   "$(median xclock cpu_s "$per_min")" "%.3f" ""
