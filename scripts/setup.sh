@@ -7,6 +7,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+with_tests=no
+case $# in
+  0) ;;
+  1) [[ $1 == --tests ]] || { echo "setup.sh: unknown argument $1; usage: scripts/setup.sh [--tests]" >&2; exit 2; }
+     with_tests=yes ;;
+  *) echo "usage: scripts/setup.sh [--tests]" >&2; exit 2 ;;
+esac
+
 program_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev
   libmpg123-dev libxcb1-dev fonts-dejavu-core)
 # The tests, the asset tool (LAME, libjpeg) and the benches, and the real
@@ -17,12 +25,12 @@ test_packages=(libgtest-dev libbenchmark-dev libmp3lame-dev libjpeg-dev libx11-d
   dpkg-dev lintian desktop-file-utils libxml2-utils groff-base)
 
 wanted=("${program_packages[@]}")
-[[ "${1:-}" == "--tests" ]] && wanted+=("${test_packages[@]}")
+[[ $with_tests == yes ]] && wanted+=("${test_packages[@]}")
 
 . scripts/install-missing.sh
 install_missing "${wanted[@]}"
 
-if [[ "${1:-}" == "--tests" ]]; then
+if [[ $with_tests == yes ]]; then
   extras=ON
 else
   extras=OFF
