@@ -90,7 +90,7 @@ void reportCounts(benchmark::State& state) {
 }
 
 // Every tick lays the hands anew from the real clock: the dial patch and
-// ten markers, the settings read and a random number drawn.
+// the hands' balls, the settings read and a random number drawn.
 void tick(benchmark::State& state, Form1* form1, bool repaint) {
   startCounting();
   for (auto _ : state) {

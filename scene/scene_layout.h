@@ -71,4 +71,11 @@ constexpr const HandLayout& handLayout(ClockHand hand) { return kHands[int(hand)
 
 constexpr int ballCount(const HandLayout& hand) { return hand.lastBall - hand.firstBall + 1; }
 
+// The balls one clock tick lays.
+constexpr int ballsPerTick() {
+  int balls = 0;
+  for (const HandLayout& hand : kHands) balls += ballCount(hand);
+  return balls;
+}
+
 }  // namespace velmora::layout

@@ -2,6 +2,7 @@
 // pointer's start position, the head at rest, the tick and the hour sound.
 #include <gtest/gtest.h>
 
+#include "scene/scene_layout.h"
 #include "scene_fixture.h"
 
 namespace velmora::testing {
@@ -128,8 +129,8 @@ TEST_F(SceneTest, TheBackgroundIsASquareCentredOnTheTopEdge) {
 TEST_F(SceneTest, ActivateRunsItsStepsInOrder) {
   runtime.setCursorPosition({311, 207});
   startAt({2026, 12, 22, 10, 30, 0}, 500);
-  // Background, then the tick's patch and ten markers.
-  ASSERT_EQ(runtime.draws().size(), 12u);
+  // Background, then the tick's patch and the hands' balls.
+  ASSERT_EQ(runtime.draws().size(), 2u + layout::ballsPerTick());
   EXPECT_EQ(runtime.draws()[0].picture.holder, Holder::Imag);
   EXPECT_EQ(runtime.draws()[1].picture.holder, Holder::Image7);
   EXPECT_EQ(state().startCursor, (CursorPoint{311, 207}));
@@ -164,7 +165,7 @@ TEST_F(SceneTest, EveryActivationRepeatsEveryStep) {
   EXPECT_EQ(state().headFrame, 4);
   EXPECT_EQ(state().headIdle, kTrue);
   EXPECT_TRUE(timerOn(TimerId::Timer3)) << "Activate leaves Timer3 alone";
-  ASSERT_EQ(runtime.draws().size(), 12u);
+  ASSERT_EQ(runtime.draws().size(), 2u + layout::ballsPerTick());
   EXPECT_EQ(runtime.draws()[0].picture.holder, Holder::Imag);
   ASSERT_EQ(runtime.resourceLoads().size(), 1u);
   EXPECT_EQ(runtime.resourceLoads()[0].number, 101);

@@ -2,8 +2,6 @@
 // three hands laid as rows of markers.
 #include <gtest/gtest.h>
 
-#include <numeric>
-
 #include "scene/scene_layout.h"
 #include "scene_fixture.h"
 
@@ -15,10 +13,7 @@ struct Corner {
   float x, y;
 };
 
-// Every ball of the three hands.
-constexpr std::size_t kBallsPerTick =
-    std::accumulate(std::begin(layout::kHands), std::end(layout::kHands), 0,
-                    [](int sum, const layout::HandLayout& h) { return sum + layout::ballCount(h); });
+constexpr std::size_t kBallsPerTick = layout::ballsPerTick();
 
 // The balls of one hand among the draws of a tick.
 std::vector<DrawRecord> ballsOf(const std::vector<DrawRecord>& draws, layout::ClockHand hand) {
