@@ -7,6 +7,7 @@
 
 #include "app/program.h"
 #include "platform/virtual/virtual_runtime.h"
+#include "settings/switches.h"
 
 namespace velmora {
 namespace {
@@ -116,7 +117,7 @@ TEST(StartUpTest, OkInTheDialogSavesAndNeverShowsTheSaver) {
   runtime.run(program.description());
 
   EXPECT_EQ(runtime.exitStatus(), 0);
-  EXPECT_EQ(runtime.settingWrites().size(), 5u);
+  EXPECT_EQ(runtime.settingWrites().size(), std::size(kSwitches));
   EXPECT_FALSE(journalHas(runtime, "Form1 shown"));
   EXPECT_TRUE(runtime.draws().empty());
 }
