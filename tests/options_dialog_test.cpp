@@ -171,6 +171,29 @@ std::vector<std::string> allKeys() {
 
 QString checkName(int checkBox) { return QString("Check%1").arg(checkBox); }
 
+// The same text stored under every switch's key.
+QStringList everyKey(const QString& text) {
+  QStringList stored;
+  for (const SwitchDescription& s : kSwitches)
+    stored << QString::fromLatin1(s.key.data(), qsizetype(s.key.size())) + "=" + text;
+  return stored;
+}
+
+// One state digit for every box.
+QString everyBox(QChar digit) { return QString(kSwitchCount, digit); }
+
+// What each box shows for a text that is no state: its switch as the saver
+// reads it.
+QString garbageShown() {
+  QString digits;
+  for (const SwitchDescription& s : kSwitches) digits += s.test == SwitchTest::offOnlyForZero ? '1' : '0';
+  return digits;
+}
+
+// The digits of the first boxes; the boxes after them, whose keys the case
+// leaves absent, checked.
+QString boxes(const QString& first) { return first.leftJustified(kSwitchCount, '1'); }
+
 }  // namespace
 
 class OptionsDialogTest : public QObject {
@@ -196,19 +219,16 @@ class OptionsDialogTest : public QObject {
 
 void OptionsDialogTest::loadShowsStoredTexts_data() {
   QTest::addColumn<QStringList>("stored");
-  QTest::addColumn<QString>("shown");  // Check1..Check5: 0 clear, 1 checked, 2 grayed
+  QTest::addColumn<QString>("shown");  // from Check1: 0 clear, 1 checked, 2 grayed
 
-  QTest::newRow("nothing stored") << QStringList{} << "11111";
-  QTest::newRow("all 0") << QStringList{"1=0", "2=0", "3=0", "4=0", "5=0"} << "00000";
-  QTest::newRow("all 1") << QStringList{"1=1", "2=1", "3=1", "4=1", "5=1"} << "11111";
-  QTest::newRow("all 2") << QStringList{"1=2", "2=2", "3=2", "4=2", "5=2"} << "22222";
-  QTest::newRow("one grayed") << QStringList{"2=2"} << "12111";
-  QTest::newRow("mixed") << QStringList{"1=0", "2=2", "3=abc", "5=0"} << "02010";
-  for (const char* garbage : {"abc", "99999", "-1", "", " 1", "01", "1.0", "2 "}) {
-    QStringList all;
-    for (int key = 1; key <= 5; ++key) all << QString("%1=%2").arg(key).arg(garbage);
-    QTest::newRow(qPrintable(QString("all \"%1\"").arg(garbage))) << all << "00001";
-  }
+  QTest::newRow("nothing stored") << QStringList{} << everyBox('1');
+  QTest::newRow("all 0") << everyKey("0") << everyBox('0');
+  QTest::newRow("all 1") << everyKey("1") << everyBox('1');
+  QTest::newRow("all 2") << everyKey("2") << everyBox('2');
+  QTest::newRow("one grayed") << QStringList{"2=2"} << boxes("12111");
+  QTest::newRow("mixed") << QStringList{"1=0", "2=2", "3=abc", "5=0"} << boxes("02010");
+  for (const char* garbage : {"abc", "99999", "-1", "", " 1", "01", "1.0", "2 "})
+    QTest::newRow(qPrintable(QString("all \"%1\"").arg(garbage))) << everyKey(garbage) << garbageShown();
 }
 
 void OptionsDialogTest::loadShowsStoredTexts() {
@@ -234,26 +254,28 @@ void OptionsDialogTest::loadShowsStoredTexts() {
 void OptionsDialogTest::userActions_data() {
   QTest::addColumn<QStringList>("stored");
   QTest::addColumn<QStringList>("steps");
-  // "saved DIGITS": Ok wrote these five texts and ended the program;
+  // "saved DIGITS": Ok wrote these texts, from key "1" on, and ended the
+  // program (boxes() fills in the keys the case leaves absent);
   // "cancelled": the program ended, nothing written; "open": still showing,
   // nothing written; "closed": exec returned, nothing written, no end.
   QTest::addColumn<QString>("outcome");
   QTest::addColumn<int>("authorMessages");
 
-  const QStringList ones{"1=1", "2=1", "3=1", "4=1", "5=1"};
-  const QStringList zeros{"1=0", "2=0", "3=0", "4=0", "5=0"};
+  const QStringList ones = everyKey("1");
+  const QStringList zeros = everyKey("0");
+  const QString savedZeros = "saved " + everyBox('0');
   const QStringList grayed3{"3=2"};
 
   QTest::newRow("nothing stored, Ok") << QStringList{} << QStringList{"click Command1"} << "saved 11111" << 0;
   QTest::newRow("all 1, Ok unchanged") << ones << QStringList{"click Command1"} << "saved 11111" << 0;
-  QTest::newRow("all 0, Ok unchanged") << zeros << QStringList{"click Command1"} << "saved 00000" << 0;
+  QTest::newRow("all 0, Ok unchanged") << zeros << QStringList{"click Command1"} << savedZeros << 0;
   QTest::newRow("grayed left alone") << QStringList{"2=2"} << QStringList{"click Command1"} << "saved 12111" << 0;
   QTest::newRow("grayed clicked once") << QStringList{"2=2"} << QStringList{"click Check2", "click Command1"} << "saved 11111" << 0;
   QTest::newRow("grayed clicked twice") << QStringList{"2=2"} << QStringList{"click Check2", "click Check2", "click Command1"} << "saved 10111" << 0;
   QTest::newRow("grayed clicked three times") << QStringList{"2=2"} << QStringList{"click Check2", "click Check2", "click Check2", "click Command1"} << "saved 11111" << 0;
   QTest::newRow("clear clicked") << QStringList{"4=0"} << QStringList{"click Check4", "click Command1"} << "saved 11111" << 0;
   QTest::newRow("checked clicked") << QStringList{} << QStringList{"click Check1", "click Check5", "click Command1"} << "saved 01110" << 0;
-  QTest::newRow("clicked twice") << zeros << QStringList{"click Check3", "click Check3", "click Command1"} << "saved 00000" << 0;
+  QTest::newRow("clicked twice") << zeros << QStringList{"click Check3", "click Check3", "click Command1"} << savedZeros << 0;
   QTest::newRow("Space toggles") << QStringList{} << QStringList{"focus Check3", "key Space", "click Command1"} << "saved 11011" << 0;
   QTest::newRow("garbage saved as shown") << QStringList{"1=abc", "5= 1"} << QStringList{"click Command1"} << "saved 01111" << 0;
 
@@ -298,7 +320,7 @@ void OptionsDialogTest::userActions() {
   QCOMPARE(static_cast<int>(runtime.messages().size()), authorMessages);
   const std::vector<SettingWrite>& writes = runtime.settingWrites();
   if (outcome.startsWith("saved ")) {
-    const QString digits = outcome.mid(6);
+    const QString digits = boxes(outcome.mid(6));
     QCOMPARE(result.endStatus, std::optional<int>(0));
     QCOMPARE(writes.size(), std::size(kSwitches));
     for (int i = 0; i < kSwitchCount; ++i) {
