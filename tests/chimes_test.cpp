@@ -272,22 +272,18 @@ TEST_F(Chimes, AnActivationDuringTheCountStrikesEarly) {
 TEST_F(Chimes, EveryStrokeRestartsTheMouthHeardOrNot) {
   for (const char* hourSwitch : {"1", "0"}) {
     SCOPED_TRACE(std::string("hour switch ") + hourSwitch);
-    VirtualRuntime r;
-    Form1 f(r);
-    SceneWindow w(f);
-    r.setSetting("4", "0");
-    r.setSetting("1", hourSwitch);
-    r.setLocalTime({2026, 12, 22, 14, 59, 59}, 500);
-    r.run(ProgramDescription{&w, nullptr, Form1::timers()});
-    r.advance(501 + 400);  // the stroke at 15:00:00.001, frames 1 to 4
-    ASSERT_EQ(f.state().mouthFrame, 4);
-    r.clearRecords();
-    ASSERT_TRUE(r.activate());  // the second stroke, at 15:00:00.901
-    EXPECT_EQ(f.state().chimeCount, 2);
-    EXPECT_EQ(f.state().mouthFrame, 0);
-    r.advance(100);
+    Scene s;
+    s.setSwitch(Switch::headAnimation, "0").setSwitch(Switch::hourChime, hourSwitch);
+    s.at({2026, 12, 22, 14, 59, 59}, 500).run();
+    s.runtime.advance(501 + 400);  // the stroke at 15:00:00.001, frames 1 to 4
+    ASSERT_EQ(s.state().mouthFrame, 4);
+    s.runtime.clearRecords();
+    ASSERT_TRUE(s.runtime.activate());  // the second stroke, at 15:00:00.901
+    EXPECT_EQ(s.state().chimeCount, 2);
+    EXPECT_EQ(s.state().mouthFrame, 0);
+    s.runtime.advance(100);
     std::vector<int> frames;
-    for (const auto& d : r.draws())
+    for (const auto& d : s.runtime.draws())
       if (d.picture.holder == Holder::Image4) frames.push_back(d.picture.index);
     EXPECT_EQ(frames, std::vector<int>{1});
   }

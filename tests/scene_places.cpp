@@ -14,6 +14,7 @@
 #include "assets/asset_table.h"
 #include "platform/virtual/virtual_runtime.h"
 #include "scene/form1.h"
+#include "settings/switches.h"
 #include "scene_window.h"
 
 namespace {
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
   velmora::VirtualRuntime runtime;
   runtime.setScreenSizePixels(std::atoi(argv[1]), std::atoi(argv[2]));
   runtime.setLocalTime({2026, 12, 22, hour, minute, second});
-  runtime.setSetting("4", "0");
+  runtime.setSetting(velmora::switchKey(velmora::Switch::headAnimation), "0");
   velmora::Form1 form(runtime);
   velmora::testing::SceneWindow window(form);
   runtime.run(velmora::ProgramDescription{&window, nullptr, velmora::Form1::timers()});
