@@ -47,6 +47,9 @@ class Form1 {
   void rememberMinute();
   void headStartCheck();
 
+  // An animation frame at its place, stretched to its design size.
+  void drawFrame(Holder holder, std::int16_t index, std::int32_t left, std::int32_t top,
+                 const layout::DesignRect& design);
   void playChime(int resourceNumber);
   void enableTimer(TimerId timer);
   void disableTimer(TimerId timer);

@@ -42,11 +42,7 @@ void Form1::Timer3Timer() {
     s.headIdle = kTrue;
     disableTimer(TimerId::Timer3);
   } else {
-    const double scale = s.sceneScale;
-    runtime_.drawPicture(runtime_.picture(Holder::Image5, s.headFrame),
-                         float(s.headLeft), float(s.headTop),
-                         toSingle(scale * layout::kHeadFrames.width),
-                         toSingle(scale * layout::kHeadFrames.height));
+    drawFrame(Holder::Image5, s.headFrame, s.headLeft, s.headTop, layout::kHeadFrames);
   }
 }
 

@@ -8,7 +8,6 @@
 // for nothing for the rest of the run and keep the head from ever moving.
 // Hence Timer2 disabled always means mouthFrame 0.
 #include "scene/form1.h"
-#include "scene/numeric.h"
 #include "scene/scene_layout.h"
 #include "settings/switches.h"
 
@@ -23,11 +22,7 @@ void Form1::Timer2Timer() {
     disableTimer(TimerId::Timer2);
     return;
   }
-  const double scale = s.sceneScale;
-  runtime_.drawPicture(runtime_.picture(Holder::Image4, s.mouthFrame),
-                       float(s.mouthLeft), float(s.mouthTop),
-                       toSingle(scale * layout::kMouthFrames.width),
-                       toSingle(scale * layout::kMouthFrames.height));
+  drawFrame(Holder::Image4, s.mouthFrame, s.mouthLeft, s.mouthTop, layout::kMouthFrames);
 }
 
 }  // namespace velmora
