@@ -2,18 +2,22 @@
 // given time: the saver's own layout and clock tick, run once on the
 // virtual runtime. The output is the argument list of marker_place_check.
 //
-// Usage: scene_places WIDTH HEIGHT HH:MM:SS [LEFT TOP]
+// Usage: scene_places [--every] WIDTH HEIGHT HH:MM:SS [LEFT TOP]
 // WIDTH x HEIGHT pixels at 15 twips a pixel; LEFT, TOP move every place by
 // the window's own place on the screen. Prints "HOLDER X Y" for each
 // marker of the hour, minute and second hands, in screen pixels, that no
 // marker drawn after it overlaps: only those show whole in a screenshot.
+// With --every, every marker: where the hands lie apart, as they do at
+// 10:35:20, a marker partly under the next still matches its picture.
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "assets/asset_table.h"
 #include "platform/virtual/virtual_runtime.h"
 #include "scene/form1.h"
+#include "scene/scene_layout.h"
 #include "settings/switches.h"
 #include "scene_window.h"
 
@@ -31,9 +35,11 @@ int holderNumber(velmora::Holder holder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool every = argc > 1 && std::string_view(argv[1]) == "--every";
+  if (every) --argc, ++argv;
   int hour = 0, minute = 0, second = 0;
   if ((argc != 4 && argc != 6) || std::sscanf(argv[3], "%d:%d:%d", &hour, &minute, &second) != 3) {
-    std::fprintf(stderr, "usage: %s WIDTH HEIGHT HH:MM:SS [LEFT TOP]\n", argv[0]);
+    std::fprintf(stderr, "usage: scene_places [--every] WIDTH HEIGHT HH:MM:SS [LEFT TOP]\n");
     return 2;
   }
   const double left = argc == 6 ? std::atof(argv[4]) : 0;
@@ -66,12 +72,17 @@ int main(int argc, char** argv) {
     markers.push_back({holder, d.x / 15.0 + left, d.y / 15.0 + top, double(picture->width),
                        double(picture->height)});
   }
-  if (markers.size() != 10) {
-    std::fprintf(stderr, "the tick drew %zu hand markers, not 10\n", markers.size());
+  if (markers.size() != std::size_t(velmora::layout::ballsPerTick())) {
+    std::fprintf(stderr, "the tick drew %zu hand markers, not %d\n", markers.size(),
+                 velmora::layout::ballsPerTick());
     return 1;
   }
   for (std::size_t i = 0; i < markers.size(); ++i) {
     bool covered = false;
+    if (every) {
+      std::printf("%d %.4f %.4f ", markers[i].holder, markers[i].x, markers[i].y);
+      continue;
+    }
     for (std::size_t later = i + 1; later < markers.size(); ++later)
       covered = covered || markers[i].overlaps(markers[later]);
     if (!covered) std::printf("%d %.4f %.4f ", markers[i].holder, markers[i].x, markers[i].y);

@@ -16,8 +16,8 @@ checker=$(realpath "$3")
 require_commands xwd
 
 # The program's own layout says where each ball belongs.
-places=$("$scene_places" 1024 768 10:35:20) || die "scene_places failed"
-read -r -a checker_arguments <<<"$(tr '\n' ' ' <<<"$places")"
+places=$("$scene_places" --every 1024 768 10:35:20) || die "scene_places failed"
+read -r -a checker_arguments <<<"$places"
 [ "${#checker_arguments[@]}" -gt 0 ] || die "scene_places gave no balls"
 
 start_x_server 1024x768
