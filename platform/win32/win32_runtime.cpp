@@ -24,6 +24,7 @@
 #include "platform/win32/registry_settings.h"
 #include "platform/win32/resource_ids.h"
 #include "platform/win32/resources.h"
+#include "settings/switches.h"
 
 namespace velmora {
 namespace {
@@ -102,7 +103,7 @@ class Win32Runtime::Impl {
   struct Timer {
     TimerId id;
     int intervalMs;
-    bool lockedToSecond;
+    TimerPace pace;
     bool enabled = false;
     std::int64_t dueMs = 0;
   };
@@ -140,8 +141,8 @@ class Win32Runtime::Impl {
     timers.clear();
     for (const TimerDescription& description : program.form1Timers) {
       timers[description.id] =
-          Timer{description.id, description.intervalMs, description.lockedToSecond};
-      if (description.enabledAtCreation) start(timers[description.id]);
+          Timer{description.id, description.intervalMs, description.pace};
+      if (description.start == TimerStart::enabled) start(timers[description.id]);
     }
   }
 
@@ -208,7 +209,7 @@ class Win32Runtime::Impl {
 
   void start(Timer& timer) {
     timer.enabled = true;
-    if (timer.lockedToSecond) {
+    if (timer.pace == TimerPace::lockedToSecond) {
       const std::int64_t now = wallClockMs();
       timer.dueMs = SecondLock::nextDue(now);
       arm(timer, timer.dueMs - now);
@@ -236,7 +237,7 @@ class Win32Runtime::Impl {
         return;
       }
       const TimerId fired = id;
-      if (timer.lockedToSecond) {
+      if (timer.pace == TimerPace::lockedToSecond) {
         const std::int64_t now = wallClockMs();
         const SecondLock::Step step = SecondLock::fired(now, timer.dueMs);
         timer.dueMs = step.dueMs;
@@ -354,7 +355,7 @@ class Win32Runtime::Impl {
     if (!IsRectEmpty(&changed)) InvalidateRect(hwnd, &changed, FALSE);
   }
 
-  ByteString resource(int number, std::string_view typeName) {
+  SharedBytes resource(int number, std::string_view typeName) {
     if (auto cached = resources.find({number, std::string(typeName)}); cached != resources.end())
       return cached->second;
     const auto bytes = win32::customResourceBytes(typeName, number);
@@ -385,8 +386,8 @@ class Win32Runtime::Impl {
   std::map<TimerId, Timer> timers;
   win32::Canvas canvas;
   std::map<int, std::unique_ptr<win32::PictureBitmap>> pictures;
-  std::map<std::pair<int, std::string>, ByteString> resources;
-  ByteString playing;
+  std::map<std::pair<int, std::string>, SharedBytes> resources;
+  SharedBytes playing;
   HANDLE instanceMutex = nullptr;
   bool instanceChecked = false;
   bool anotherCopy = false;
@@ -464,7 +465,7 @@ void Win32Runtime::writeSetting(std::string_view application, std::string_view s
   win32::writeRegistrySetting(application, section, key, value);
 }
 
-ByteString Win32Runtime::loadResourceBytes(int number, std::string_view typeName) {
+SharedBytes Win32Runtime::loadResourceBytes(int number, std::string_view typeName) {
   return impl_->resource(number, typeName);
 }
 
@@ -517,7 +518,7 @@ std::int32_t Win32Runtime::getCursorPos(CursorPoint& point) {
   return 1;
 }
 
-std::int32_t Win32Runtime::sndPlaySound(const ByteString& image, unsigned flags) {
+std::int32_t Win32Runtime::sndPlaySound(const SharedBytes& image, unsigned flags) {
   // Only images in memory are played; there are no sound files to name.
   if (!(flags & kSndMemory) || !image || image->empty()) return 0;
   UINT system = SND_MEMORY;
@@ -525,7 +526,7 @@ std::int32_t Win32Runtime::sndPlaySound(const ByteString& image, unsigned flags)
   if (flags & kSndNoDefault) system |= SND_NODEFAULT;
   // The player reads the image while it plays: keep it until a later
   // request has replaced it (which stops the sound before it returns).
-  ByteString previous = impl_->playing;
+  SharedBytes previous = impl_->playing;
   impl_->playing = image;
   return sndPlaySoundA(reinterpret_cast<LPCSTR>(image->data()), system) ? 1 : 0;
 }
@@ -539,12 +540,12 @@ void Win32Runtime::setTimerEnabled(TimerId timer, std::int16_t enabled) {
 }
 
 std::int16_t Win32Runtime::checkValue(int checkBox) {
-  if (checkBox < 1 || checkBox > 5) throw RuntimeError("Form2 has no check box " + std::to_string(checkBox));
+  if (checkBox < 1 || checkBox > kSwitchCount) throw RuntimeError("Form2 has no check box " + std::to_string(checkBox));
   return std::int16_t(IsDlgButtonChecked(impl_->openDialog(), win32::checkBoxId(checkBox)));
 }
 
 void Win32Runtime::setCheckValue(int checkBox, std::int16_t value) {
-  if (checkBox < 1 || checkBox > 5) throw RuntimeError("Form2 has no check box " + std::to_string(checkBox));
+  if (checkBox < 1 || checkBox > kSwitchCount) throw RuntimeError("Form2 has no check box " + std::to_string(checkBox));
   if (value < 0 || value > 2) throw RuntimeError("invalid check box value " + std::to_string(value));
   CheckDlgButton(impl_->openDialog(), win32::checkBoxId(checkBox), UINT(value));
 }

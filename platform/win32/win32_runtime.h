@@ -53,7 +53,7 @@ class Win32Runtime : public Runtime {
                           std::string_view defaultValue) override;
   void writeSetting(std::string_view application, std::string_view section,
                     std::string_view key, std::string_view value) override;
-  ByteString loadResourceBytes(int number, std::string_view typeName) override;
+  SharedBytes loadResourceBytes(int number, std::string_view typeName) override;
   std::int16_t previousInstanceRunning() override;
   std::string commandLine() override;
   void showModal(Form form) override;
@@ -61,7 +61,7 @@ class Win32Runtime : public Runtime {
   [[noreturn]] void endProgram() override;
   void messageBox(std::string_view text) override;
   std::int32_t getCursorPos(CursorPoint& point) override;
-  std::int32_t sndPlaySound(const ByteString& image, unsigned flags) override;
+  std::int32_t sndPlaySound(const SharedBytes& image, unsigned flags) override;
   std::int16_t timerEnabled(TimerId timer) override;
   void setTimerEnabled(TimerId timer, std::int16_t enabled) override;
   std::int16_t checkValue(int checkBox) override;
