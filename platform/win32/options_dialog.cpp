@@ -1,37 +1,22 @@
 #include "platform/win32/options_dialog.h"
 
+#include <iterator>
+
 #include "platform/win32/dispatch.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/resource_ids.h"
+#include "settings/options_layout.h"
+#include "settings/switches.h"
 
 namespace velmora::win32 {
 namespace {
 
-// The dialog's layout, in twips: places relative to the client area (the check
-// boxes' already include their frame's corner).
-struct Place {
-  int id;
-  int left;
-  int top;
-  int width;
-  int height;
-};
-
-constexpr int kClientWidthTwips = 4470;
-constexpr int kClientHeightTwips = 1530;
-
-constexpr Place kPlaces[] = {
-    {IDC_FRAME1, 120, 120, 2055, 1335},
-    {IDC_CHECK1, 120 + 120, 120 + 240, 1455, 255},
-    {IDC_CHECK2, 120 + 120, 120 + 600, 1575, 255},
-    {IDC_CHECK3, 120 + 120, 120 + 960, 1695, 255},
-    {IDC_FRAME2, 2280, 120, 2055, 975},
-    {IDC_CHECK4, 2280 + 120, 120 + 240, 1695, 255},
-    {IDC_CHECK5, 2280 + 120, 120 + 600, 1695, 255},
-    {IDOK, 2280, 1200, 615, 255},
-    {IDCANCEL, 3000, 1200, 615, 255},
-    {IDC_COMMAND3, 3720, 1200, 615, 255},
-};
+// The controls of the resource template, in the order of the layout's
+// tables: frames, then buttons (Ok, Cancel, Author).
+constexpr int kFrameIds[] = {IDC_FRAME1, IDC_FRAME2};
+constexpr int kButtonIds[] = {IDOK, IDCANCEL, IDC_COMMAND3};
+static_assert(std::size(kFrameIds) == std::size(options_layout::kFrames));
+static_assert(std::size(kButtonIds) == std::size(options_layout::kButtons));
 
 struct DialogState {
   HICON icon;
@@ -39,16 +24,28 @@ struct DialogState {
   HWND* open;
 };
 
+// Every control at its twips (a check box's place is inside its frame, the
+// others' in the client area) at the dialog's DPI.
 void placeControls(HWND dialog) {
   const int dpi = dpiOf(dialog);
-  for (const Place& place : kPlaces) {
-    HWND control = GetDlgItem(dialog, place.id);
-    if (!control) continue;
-    MoveWindow(control, twipsToPixels(place.left, dpi), twipsToPixels(place.top, dpi),
-               twipsToPixels(place.width, dpi), twipsToPixels(place.height, dpi), FALSE);
+  auto place = [&](int id, const TwipRect& r, int left = 0, int top = 0) {
+    HWND control = GetDlgItem(dialog, id);
+    if (!control) return;
+    MoveWindow(control, twipsToPixels(left + r.left, dpi), twipsToPixels(top + r.top, dpi),
+               twipsToPixels(r.width, dpi), twipsToPixels(r.height, dpi), FALSE);
+  };
+  for (std::size_t i = 0; i < std::size(kFrameIds); ++i)
+    place(kFrameIds[i], options_layout::frameRect(options_layout::kFrames[i].frame));
+  for (int box = 1; box <= kSwitchCount; ++box) {
+    const SwitchDescription& s = kSwitches[box - 1];
+    const TwipRect frame = options_layout::frameRect(s.frame);
+    place(checkBoxId(box), s.place, frame.left, frame.top);
   }
-  // The window around a client area of 4470 x 1530 twips, centred.
-  RECT frame{0, 0, twipsToPixels(kClientWidthTwips, dpi), twipsToPixels(kClientHeightTwips, dpi)};
+  for (std::size_t i = 0; i < std::size(kButtonIds); ++i)
+    place(kButtonIds[i], options_layout::buttonRect(options_layout::kButtons[i]));
+  // The window around the client area, centred.
+  RECT frame{0, 0, twipsToPixels(options_layout::kClientWidth, dpi),
+             twipsToPixels(options_layout::clientHeight(), dpi)};
   AdjustWindowRectEx(&frame, DWORD(GetWindowLongPtrA(dialog, GWL_STYLE)), FALSE,
                      DWORD(GetWindowLongPtrA(dialog, GWL_EXSTYLE)));
   const int width = frame.right - frame.left;

@@ -1,7 +1,8 @@
 // The options dialog Form2 on Win32: the DIALOGEX template IDD_OPTIONS of
 // velmora.rc, shown modally. When it opens, every control is set to its
-// exact place in twips (at the dialog's DPI), the client area to
-// 4470 x 1530 twips, the window centred on the primary monitor's work area
+// exact place in twips from settings/options_layout.h (at the dialog's
+// DPI), the client area likewise, the window centred on the primary
+// monitor's work area
 // and given the program icon; then load runs (Form2's Load), before the
 // dialog shows.
 //
