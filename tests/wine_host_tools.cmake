@@ -1,6 +1,6 @@
 # Tools of the Linux build that the Windows build's tests under Wine use
 # (tests/win32/wine_behaviour.sh): the X server's cursor image through
-# XFixes. They also use marker_place_check and recording_onsets.
+# XFixes. They also use scene_places, marker_place_check and recording_onsets.
 find_package(X11 REQUIRED)
 if(NOT TARGET X11::Xfixes)
   message(FATAL_ERROR "the XFixes library (libxfixes-dev) is needed by the tests")

@@ -2,7 +2,7 @@
 # Velmora.scr imports only DLLs that every Windows has: no C++ runtime,
 # no winpthread, nothing to ship beside the one file.
 # Usage: imports_check.sh OBJDUMP VELMORA.SCR
-set -u
+set -uo pipefail
 objdump=$1
 scr=$2
 allowed=" advapi32.dll gdi32.dll kernel32.dll msimg32.dll msvcrt.dll ole32.dll user32.dll winmm.dll "

@@ -16,14 +16,15 @@
 #    survives Return.
 #
 # Usage: wine_behaviour.sh VELMORA.SCR HOST_TOOLS_DIR
-# HOST_TOOLS_DIR holds the Linux build's marker_place_check, recording_onsets
-# and x_cursor_image (build/tests). With VELMORA_SCREENSHOT_DIR set, the
+# HOST_TOOLS_DIR holds the Linux build's scene_places, marker_place_check,
+# recording_onsets and x_cursor_image (build/tests). With VELMORA_SCREENSHOT_DIR set, the
 # screenshots of the saver and of the dialog are kept there.
+set -o pipefail
 scr=$(realpath "$1")
 tools=$(realpath "$2")
 . "$(dirname "$0")/../real/harness.sh"
 require_commands wine wineboot wineserver xdotool xwd xprop xwininfo parec pactl sox
-for tool in marker_place_check recording_onsets x_cursor_image; do
+for tool in scene_places marker_place_check recording_onsets x_cursor_image; do
   [ -x "$tools/$tool" ] || die "$tools/$tool is missing: build the Linux tests first"
 done
 
@@ -117,15 +118,9 @@ state=$(xprop -id "$saver_wid" _NET_WM_STATE)
 [[ "$state" == *_NET_WM_STATE_ABOVE* ]] || fail "the saver window is not top-most: $state"
 [[ "$state" == *_NET_WM_STATE_SKIP_TASKBAR* ]] || fail "the saver window is in the task bar: $state"
 
-markers=("1 6924.3335 7844.2285" "1 6498.6665 7418.6143" "1 6073 6993"
-         "2 6989 8895.2285" "2 6628 9520.6143" "2 6267 10146"
-         "3 7350 8269.8428" "3 8045 8671.2285" "3 8740 9072.6143" "3 9435 9474")
-places=()
-for entry in "${markers[@]}"; do
-  read -r holder x y <<<"$entry"
-  places+=("$holder" "$(awk -v v="$x" 'BEGIN { printf "%.4f", v / 15 }')"
-           "$(awk -v v="$y" 'BEGIN { printf "%.4f", v / 15 }')")
-done
+# Where the scene's own layout puts every ball.
+read -r -a places <<<"$("$tools/scene_places" --every 1024 768 10:35:20)"
+[ "${#places[@]}" -gt 0 ] || die "scene_places gave no balls"
 found=no
 for _ in $(seq 40); do
   sleep 0.25
