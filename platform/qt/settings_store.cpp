@@ -1,16 +1,126 @@
 #include "platform/qt/settings_store.h"
 
-#include <QSettings>
+#include <QDir>
+#include <QFile>
 #include <QStandardPaths>
-#include <QStringList>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/qt/ini_text.h"
 
 namespace velmora {
 namespace {
 
 QString text(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
-QString keyPath(std::string_view section, std::string_view key) {
-  return text(section) + QLatin1Char('/') + text(key);
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+  bool close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+bool isRegularFile(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// The bytes of a regular file (through a link, too). Nothing else is
+// opened at all, as opening a FIFO would wait for a writer and opening a
+// device may act on it; should the path change kind in between, the
+// non-blocking open and the second look catch it.
+std::optional<std::string> regularFileBytes(const std::string& path) {
+  if (!isRegularFile(path)) return std::nullopt;
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat status {};
+  if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
+    return std::nullopt;
+  std::string bytes;
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
+    if (n == 0) return bytes;
+    if (n > 0) {
+      bytes.append(buffer, std::size_t(n));
+    } else if (errno != EINTR) {
+      return std::nullopt;
+    }
+  }
+}
+
+// Where a write lands: the path itself when it holds a regular file or
+// nothing yet, the regular file a link at it leads to; nothing for any
+// other kind of file.
+std::optional<std::string> writeTarget(const std::string& path) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0)
+    return errno == ENOENT ? std::optional<std::string>(path) : std::nullopt;
+  if (S_ISREG(status.st_mode)) return path;
+  if (!S_ISLNK(status.st_mode)) return std::nullopt;
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (!resolved) return std::nullopt;
+  std::string target(resolved);
+  std::free(resolved);
+  if (!isRegularFile(target)) return std::nullopt;
+  return target;
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(std::size_t(n));
+  }
+  return true;
+}
+
+std::string folderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Puts the bytes in place of the file at target in one rename, with the
+// mode and owner the old file had.
+bool replaceFile(const std::string& target, std::string_view bytes,
+                 const std::optional<struct stat>& old) {
+  const std::string folder = folderOf(target);
+  std::string temporary = target + ".XXXXXX";
+  FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
+  if (file.get() < 0) return false;
+  bool written = writeAll(file.get(), bytes);
+  if (old) {
+    // Root writing a user's file gives it back to the user.
+    written = written && (::geteuid() != 0 || ::fchown(file.get(), old->st_uid, old->st_gid) == 0);
+    written = written && ::fchmod(file.get(), old->st_mode & 07777) == 0;
+  }
+  written = written && ::fsync(file.get()) == 0;
+  written = file.close() && written;
+  if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  // The rename itself reaches the disk with the folder.
+  FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (directory.get() >= 0) ::fsync(directory.get());
+  return true;
 }
 
 }  // namespace
@@ -28,24 +138,32 @@ QString SettingsStore::filePath(std::string_view application) const {
 
 std::string SettingsStore::read(std::string_view application, std::string_view section,
                                 std::string_view key, std::string_view defaultValue) const {
-  // A store QSettings cannot open or parse reports it in status(); its
-  // contents then count for nothing.
-  QSettings store(filePath(application), QSettings::IniFormat);
-  const QString name = keyPath(section, key);
-  if (store.status() != QSettings::NoError || !store.contains(name))
-    return std::string(defaultValue);
-  const QVariant value = store.value(name);
-  // A text edited by hand with a comma in it reads back as a list.
-  if (value.typeId() == QMetaType::QStringList)
-    return value.toStringList().join(QLatin1Char(',')).toStdString();
-  return value.toString().toStdString();
+  const auto bytes = regularFileBytes(QFile::encodeName(filePath(application)).toStdString());
+  if (!bytes) return std::string(defaultValue);
+  return IniText::parse(*bytes).find(section, key).value_or(std::string(defaultValue));
 }
 
 void SettingsStore::write(std::string_view application, std::string_view section,
                           std::string_view key, std::string_view value) {
-  QSettings store(filePath(application), QSettings::IniFormat);
-  store.setValue(keyPath(section, key), text(value));
-  store.sync();
+  const auto target = writeTarget(QFile::encodeName(filePath(application)).toStdString());
+  if (!target) return;
+
+  std::optional<struct stat> old;
+  std::string oldBytes;
+  if (struct stat status {}; ::stat(target->c_str(), &status) == 0) {
+    // Keys that cannot be read would be lost, and a file the user made
+    // read-only stays as it is.
+    const auto bytes = regularFileBytes(*target);
+    if (!bytes || ::faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0) return;
+    old = status;
+    oldBytes = *bytes;
+  } else {
+    QDir().mkpath(QFile::decodeName(QByteArray::fromStdString(folderOf(*target))));
+  }
+
+  IniText ini = IniText::parse(oldBytes);
+  ini.set(section, key, value);
+  replaceFile(*target, ini.text(), old);
 }
 
 }  // namespace velmora

@@ -1,14 +1,22 @@
 // The per-user settings store: one INI file per application under the
 // user's configuration folder (<configDir>/<application>/<application>.ini),
-// one group per section, the texts as they were written.
+// one section per section, in the text of ini_text.h.
 //
 // Contract:
 //  - read() gives back exactly the text that write() stored (" 1", "01",
 //    "" and "1.0" survive), and the default for a key that is absent.
-//  - A store that cannot be read or parsed (garbage bytes, a folder in the
-//    file's place, no permission) reads as absent and never throws.
-//  - write() reaches the disk before it returns, because the program ends
-//    without running any destructor. A write that fails is dropped.
+//  - Only a regular file, or a symbolic link to one, is a store. Anything
+//    else at the path (a FIFO, a device, a socket, a folder, a dangling
+//    link) reads as absent and is never opened, so no read can block; a
+//    file that cannot be read reads as absent too. Every read of the same
+//    bytes gives the same values: those of the lines that can be read.
+//  - write() replaces the file whole and atomically: the new text goes to
+//    a temporary file in the target's own folder, reaches the disk, and is
+//    renamed over the target, so a crash leaves the old file or the new
+//    one. A link to a regular file stays a link and its target is
+//    replaced. A write that cannot be made so (not a regular file, one we
+//    may not read or write, a folder we may not write in) is dropped and
+//    the path is left as it was. Nothing is thrown.
 #pragma once
 
 #include <QString>
@@ -19,7 +27,7 @@ namespace velmora {
 
 class SettingsStore {
  public:
-  // The folder QSettings uses for the user's INI files.
+  // The user's configuration folder ($XDG_CONFIG_HOME or ~/.config).
   static QString userConfigDir();
 
   explicit SettingsStore(QString configDir = userConfigDir());
