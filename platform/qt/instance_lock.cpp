@@ -2,8 +2,13 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
 #include <QStandardPaths>
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace velmora {
 
@@ -13,23 +18,42 @@ QString InstanceLock::userRuntimeDir() {
 
 InstanceLock::InstanceLock(QString dir) : dir_(std::move(dir)) {}
 
-InstanceLock::~InstanceLock() = default;
+InstanceLock::~InstanceLock() { release(); }
+
+void InstanceLock::release() {
+  if (fd_ < 0) return;
+  // Closing the file lets go of the lock.
+  ::close(fd_);
+  fd_ = -1;
+}
 
 QString InstanceLock::filePath() const { return dir_ + QStringLiteral("/velmora.lock"); }
 
-void InstanceLock::release() { lock_.reset(); }
-
 bool InstanceLock::anotherCopyRuns() {
-  if (lock_ && lock_->isLocked()) return false;
+  if (fd_ >= 0) return false;
   QDir().mkpath(dir_);
-  lock_ = std::make_unique<QLockFile>(filePath());
-  // Age never makes a lock stale: only a holder that no longer runs does.
-  lock_->setStaleLockTime(0);
-  if (lock_->tryLock(0)) {
-    QFile::setPermissions(filePath(), QFile::ReadOwner | QFile::WriteOwner);
+  const QByteArray path = QFile::encodeName(filePath());
+  // Not through a link, and never waiting on a FIFO someone left there.
+  const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                        0600);
+  if (fd < 0) return false;
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(fd);
     return false;
   }
-  return lock_->error() == QLockFile::LockFailedError;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const bool held = errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+  }
+  fd_ = fd;
+  const std::string pid = std::to_string(::getpid()) + '\n';
+  if (::fchmod(fd, 0600) != 0 || ::ftruncate(fd, 0) != 0 ||
+      ::pwrite(fd, pid.data(), pid.size(), 0) != ssize_t(pid.size())) {
+    // The pid is only for people to read; the lock holds without it.
+  }
+  return false;
 }
 
 }  // namespace velmora
