@@ -1,15 +1,17 @@
 #include "settings/form2.h"
 
+#include <optional>
 #include <string>
+
+#include "platform/numeric.h"
 
 namespace velmora {
 
 std::int16_t Form2::checkValueForText(Switch which, std::string_view text) {
-  if (text == "0") return 0;
-  if (text == "1") return 1;
-  if (text == "2") return 2;
-  // Not a state the dialog writes: show the box as the saver reads it, so
-  // that Ok stores what the user saw.
+  const std::optional<std::int16_t> number = textToInt16(text);
+  if (number && *number >= 0 && *number <= 2) return *number;
+  // No number, or none a check box can show: show the box as the saver
+  // reads the switch, so that Ok stores what the user saw.
   return switchIsOn(which, text) ? 1 : 0;
 }
 

@@ -23,8 +23,10 @@ class Form2 : public Form2Events {
   void Command2Click() override;  // Cancel
   void Command3Click() override;  // Author
 
-  // The check box state shown for a stored text: "0", "1" and "2" are
-  // states of their own; any other text shows what the saver makes of it.
+  // The check box state shown for a stored text: the text converted to a
+  // 16-bit integer (" 1", "01" and "1.0" are 1; "1.5" rounds to 2) when
+  // that gives a state, 0, 1 or 2; any other text, one that is no number
+  // or none in the range of a state, shows what the saver makes of it.
   static std::int16_t checkValueForText(Switch which, std::string_view text);
 
   // Three lines joined by CR LF: name, e-mail address, web address.

@@ -26,9 +26,13 @@ std::vector<std::string> allKeys() {
 }
 
 const LoadCase kLoadCases[] = {
-    {std::nullopt, 1, 1}, {"1", 1, 1},      {"0", 0, 0},     {"2", 2, 2},
-    {"abc", 0, 1},        {"99999", 0, 1},  {"-1", 0, 1},    {"", 0, 1},
-    {" 1", 0, 1},         {"01", 0, 1},
+    {std::nullopt, 1, 1}, {"1", 1, 1}, {"0", 0, 0}, {"2", 2, 2},
+    // Texts that convert to a state show it.
+    {" 1", 1, 1}, {"01", 1, 1}, {"+1", 1, 1}, {"1.0", 1, 1}, {"2 ", 2, 2}, {"1.5", 2, 2},
+    {"2.5", 2, 2}, {"0.5", 0, 0}, {"-0.4", 0, 0}, {"\t0\t", 0, 0}, {"1e0", 1, 1},
+    // No number, or not a state: shown as the saver reads the switch.
+    {"abc", 0, 1}, {"", 0, 1}, {"99999", 0, 1}, {"-1", 0, 1}, {"3", 0, 1}, {"2.6", 0, 1},
+    {"1,0", 0, 1}, {"inf", 0, 1}, {"0x1", 0, 1}, {".", 0, 1}, {"1 1", 0, 1},
 };
 
 TEST(Form2Test, LoadShowsEachStoredText) {

@@ -49,5 +49,25 @@ TEST(NumericTest, SingleRoundsToNearest) {
   EXPECT_EQ(static_cast<double>(toSingle(16200.0 / 9570.0)), 1.6927899122238159);
 }
 
+TEST(NumericTest, TextToInt16ReadsDecimalNumbers) {
+  struct TextCase {
+    const char* text;
+    std::optional<std::int16_t> expected;
+  };
+  const TextCase cases[] = {
+      {"1", 1},          {" 1", 1},        {"1 ", 1},           {"\t+1\t", 1},
+      {"01", 1},         {"1.0", 1},       {"1.", 1},           {".5", 0},
+      {"1.5", 2},        {"2.5", 2},       {"-2.5", -2},        {"-0", 0},
+      {"1e2", 100},      {"1E+2", 100},    {"25e-1", 2},        {"32767", 32767},
+      {"-32768", -32768}, {"32767.5", std::nullopt}, {"-32768.6", std::nullopt},
+      {"1e300", std::nullopt}, {"", std::nullopt},  {" ", std::nullopt},
+      {"+", std::nullopt}, {"-", std::nullopt}, {".", std::nullopt}, {"e1", std::nullopt},
+      {"1e", std::nullopt}, {"1e+", std::nullopt}, {"+-1", std::nullopt}, {"1 1", std::nullopt},
+      {"1,5", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt},
+      {"0x10", std::nullopt}, {"1a", std::nullopt}, {"\xc2\xa0" "1", std::nullopt},
+  };
+  for (const TextCase& c : cases) EXPECT_EQ(textToInt16(c.text), c.expected) << "text [" << c.text << "]";
+}
+
 }  // namespace
 }  // namespace velmora

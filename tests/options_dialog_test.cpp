@@ -227,7 +227,13 @@ void OptionsDialogTest::loadShowsStoredTexts_data() {
   QTest::newRow("all 2") << everyKey("2") << everyBox('2');
   QTest::newRow("one grayed") << QStringList{"2=2"} << boxes("12111");
   QTest::newRow("mixed") << QStringList{"1=0", "2=2", "3=abc", "5=0"} << boxes("02010");
-  for (const char* garbage : {"abc", "99999", "-1", "", " 1", "01", "1.0", "2 "})
+  // Texts that convert to a state show it; any other shows the switch as
+  // the saver reads it.
+  for (const char* text : {" 1", "01", "1.0"})
+    QTest::newRow(qPrintable(QString("all \"%1\"").arg(text))) << everyKey(text) << everyBox('1');
+  for (const char* text : {"2 ", "1.5"})
+    QTest::newRow(qPrintable(QString("all \"%1\"").arg(text))) << everyKey(text) << everyBox('2');
+  for (const char* garbage : {"abc", "99999", "-1", "", "3"})
     QTest::newRow(qPrintable(QString("all \"%1\"").arg(garbage))) << everyKey(garbage) << garbageShown();
 }
 
