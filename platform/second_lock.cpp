@@ -15,9 +15,13 @@ std::int64_t SecondLock::nextDue(std::int64_t nowMs, int offsetMs) {
 }
 
 SecondLock::Step SecondLock::fired(std::int64_t nowMs, std::int64_t dueMs, int offsetMs) {
-  // Firing a moment early aims at the same due time again; after the clock
-  // was set back the next due time after now is nearer than the old one.
-  return {nowMs >= dueMs, nextDue(nowMs, offsetMs)};
+  // Firing a moment early, still in the second the last tick sampled,
+  // aims at the same due time again. A clock set back behind that second
+  // ticks at once: waiting for the next boundary would skip the second it
+  // now shows, and with it perhaps the last one of an hour.
+  const std::int64_t lastSampledSecondStart = dueMs - offsetMs - 1000;
+  const bool tick = nowMs >= dueMs || nowMs < lastSampledSecondStart;
+  return {tick, tick ? nextDue(nowMs, offsetMs) : dueMs};
 }
 
 }  // namespace velmora

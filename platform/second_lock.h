@@ -6,8 +6,9 @@
 // Times are milliseconds of the wall clock (since the epoch; local second
 // boundaries are those of UTC). The timer aims at a due time; when it
 // fires, fired() says whether to tick now and what to aim at next.
-// Firing before the due time does not tick. A wall clock that was set
-// back (or jumped ahead) is followed at once instead of being waited for.
+// Firing before the due time, in the second the last tick sampled, does
+// not tick. A wall clock that was set back behind that second, or jumped
+// ahead, is followed at once: the firing ticks, and the aim follows.
 #pragma once
 
 #include <cstdint>

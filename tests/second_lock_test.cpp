@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace velmora {
 namespace {
 
@@ -45,7 +48,9 @@ TEST(SecondLock, FiringTicksOnlyOnceItIsDue) {
       // Ticks stay one a second: a timer late past the next boundary
       // ticks once and aims at the boundary after it.
       {"late past the next boundary", due + 1000, true, due + 2000},
-      {"clock set back an hour", due - 3'600'000 + 300, false, due - 3'600'000 + 1000},
+      {"clock set back an hour", due - 3'600'000 + 300, true, due - 3'600'000 + 1000},
+      {"clock set back to the second before", due - kOffset - 1001, true, due - 1000},
+      {"clock set back within the last second", due - kOffset - 1000, false, due},
       {"clock set ahead a day", due + 86'400'000 + 10, true, due + 86'400'000 + 1000},
   };
   for (const Case& c : cases) {
@@ -67,6 +72,64 @@ TEST(SecondLock, AnHourOfTicksSamplesEverySecondOnce) {
     ASSERT_EQ(now / 1000, lastSampled + 1) << "tick " << i;
     lastSampled = now / 1000;
     due = step.dueMs;
+  }
+}
+
+// The timer runs on the monotonic clock; the wall clock is that plus an
+// offset the user may change. Each firing arms the timer for the due time
+// it is told, as the Qt timers do; the ticks' samples are recorded.
+class TimerOverAWallClock {
+ public:
+  explicit TimerOverAWallClock(std::int64_t wallAtStart) : offset_(wallAtStart) {
+    due_ = SecondLock::nextDue(wall());
+    fireAt_ = monotonic_ + (due_ - wall());
+  }
+
+  void setWallClockBack(std::int64_t ms) { offset_ -= ms; }
+
+  // Runs the timer until the monotonic clock has gone on by ms.
+  void runFor(std::int64_t ms) {
+    const std::int64_t end = monotonic_ + ms;
+    while (fireAt_ <= end) {
+      monotonic_ = fireAt_;
+      const SecondLock::Step step = SecondLock::fired(wall(), due_);
+      if (step.tick) sampled_.push_back(wall() / 1000);
+      due_ = step.dueMs;
+      fireAt_ = monotonic_ + (due_ - wall());
+    }
+    monotonic_ = end;
+  }
+
+  const std::vector<std::int64_t>& sampledSeconds() const { return sampled_; }
+
+ private:
+  std::int64_t wall() const { return monotonic_ + offset_; }
+
+  std::int64_t monotonic_ = 0;
+  std::int64_t offset_;
+  std::int64_t due_ = 0;
+  std::int64_t fireAt_ = 0;
+  std::vector<std::int64_t> sampled_;
+};
+
+TEST(SecondLock, AClockSetBackJustBeforeTheHourStillSamplesItsLastSecond) {
+  // kSecond is a whole hour too. The saver runs from 40.5 s past it; at
+  // 43.5 s past, the clock is set back to 1.5, 2 or 2.5 s before it.
+  const std::int64_t hour = kSecond;
+  for (std::int64_t back : {45'000, 45'500, 46'000}) {
+    TimerOverAWallClock timer(hour + 40'500);
+    timer.runFor(3'000);  // ticks 41, 42 and 43 s past the hour
+    timer.setWallClockBack(back);
+    timer.runFor(4'000);
+    const auto& seconds = timer.sampledSeconds();
+    // The hour change needs a tick in the minute before the hour and the
+    // very next one in the hour's first minute.
+    bool hourSeen = false;
+    for (std::size_t i = 1; i < seconds.size(); ++i)
+      hourSeen = hourSeen || (seconds[i - 1] == hour / 1000 - 1 && seconds[i] == hour / 1000);
+    std::string list;
+    for (std::int64_t s : seconds) list += std::to_string(s - hour / 1000) + " ";
+    EXPECT_TRUE(hourSeen) << "set back " << back << " ms; seconds after the hour sampled: " << list;
   }
 }
 
