@@ -85,5 +85,6 @@ set_tests_properties(qt_runtime_object PROPERTIES
   LABELS fast
   ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_BINARY_DIR}/qt_runtime_screen_96.json;HOME=${qt_runtime_object_home};XDG_CONFIG_HOME=${qt_runtime_object_home}/config;XDG_RUNTIME_DIR=${qt_runtime_object_home}/runtime")
 add_test(NAME startup_real_no_display
-  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/startup_no_display.sh $<TARGET_FILE:velmora>)
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/startup_no_display.sh $<TARGET_FILE:velmora>
+          $<TARGET_FILE:qt_lock_holder>)
 set_tests_properties(startup_real_no_display PROPERTIES TIMEOUT 120 LABELS real)

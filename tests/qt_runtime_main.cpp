@@ -1,6 +1,6 @@
-// GoogleTest entry for tests of QtRuntime itself, which makes the one
-// QApplication of the process. The runtime is made with the argument
+// GoogleTest entry for tests of QtRuntime itself. The runtime is made with the argument
 // string "/c 99", whatever gtest was given.
+#include <QApplication>
 #include <QByteArray>
 #include <QtGlobal>
 #include <gtest/gtest.h>
@@ -19,6 +19,9 @@ int main(int argc, char** argv) {
   char second[] = "99";
   char* arguments[] = {program, first, second, nullptr};
   int count = 3;
+  // Made here, the application is the runtime's from the start, and the
+  // tests may use Qt before any runtime operation does.
+  QApplication application(count, arguments);
   velmora::QtRuntime runtime(count, arguments);
   velmora::testing::runtime = &runtime;
   ::testing::InitGoogleTest(&argc, argv);

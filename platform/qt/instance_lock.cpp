@@ -13,7 +13,14 @@
 namespace velmora {
 
 QString InstanceLock::userRuntimeDir() {
-  return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  // Without XDG_RUNTIME_DIR Qt warns and falls back to a private folder of
+  // its own; a second copy or a preview must end without a word, so the
+  // warning is kept back.
+  const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&,
+                                                              const QString&) {});
+  const QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  qInstallMessageHandler(previous);
+  return dir;
 }
 
 InstanceLock::InstanceLock(QString dir) : dir_(std::move(dir)) {}

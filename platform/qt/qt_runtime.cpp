@@ -108,13 +108,23 @@ class QtRuntime::Impl {
   Impl(int& argc, char** argv)
       : arguments(argumentString(argc, argv)),
         hack(hackRequestOrExit(argc, argv)),
-        application(startGuiOrExit(argc, argv, hack.hackMode())),
-        host(hostWindowOrExit(hack)),
+        argc(argc),
+        argv(argv),
         timers([this](TimerId id) { timerTick(id); }),
         random(timerSeed()) {
     giveLargeBuffersBackWhenFreed();
     QCoreApplication::setOrganizationName(QStringLiteral("velmora"));
     QCoreApplication::setApplicationName(QStringLiteral("velmora"));
+  }
+
+  // Qt starts at the first operation that needs the window system, so a
+  // run that shows nothing (a preview, a second copy) needs no display.
+  // An application the process already made is used as it is.
+  void ensureGui() {
+    if (guiStarted) return;
+    guiStarted = true;
+    if (!QCoreApplication::instance()) application = startGuiOrExit(argc, argv, hack.hackMode());
+    host = hostWindowOrExit(hack);
     endOnSignals([this] { endCleanly(); });
     // The daemon destroys the window as it stops the saver, sometimes
     // before its SIGTERM arrives.
@@ -153,7 +163,11 @@ class QtRuntime::Impl {
     });
   }
 
-  void loadForm1() {
+  // The window and its timers come into being with the first operation
+  // that needs them, at the latest when the window is shown.
+  SaverWindow& form1Window() {
+    if (form1) return *form1;
+    ensureGui();
     form1 = std::make_unique<SaverWindow>(
         pictures, SaverWindowEvents{
                       [this] { activate(); },
@@ -161,9 +175,11 @@ class QtRuntime::Impl {
                       [this] { raise("Form1 MouseMove", &Form1Events::MouseMove); },
                   });
     timers.create(program.form1Timers);
+    return *form1;
   }
 
   void unloadForm1() {
+    form1Loaded = false;
     covers.reset();
     timers.destroy();
     if (!form1) return;
@@ -174,11 +190,20 @@ class QtRuntime::Impl {
 
   // What the saver window covers; the primary screen while it is not
   // loaded.
-  QSizeF areaTwips() const { return form1 ? form1->areaTwips() : screenSizeTwips(primaryScreen()); }
+  QSizeF areaTwips() {
+    if (form1Loaded) return form1Window().areaTwips();
+    ensureGui();
+    return screenSizeTwips(primaryScreen());
+  }
 
   SaverWindow& loadedForm1(const char* doing) {
-    if (!form1) throw RuntimeError(std::string("cannot ") + doing + ": Form1 is not loaded");
-    return *form1;
+    if (!form1Loaded) throw RuntimeError(std::string("cannot ") + doing + ": Form1 is not loaded");
+    return form1Window();
+  }
+
+  FormTimers& form1Timers() {
+    if (form1Loaded) form1Window();
+    return timers;
   }
 
   OptionsDialog& openDialog() {
@@ -188,6 +213,7 @@ class QtRuntime::Impl {
 
   void showOptionsDialog() {
     if (dialog) throw RuntimeError("the options dialog Form2 is already open");
+    ensureGui();
     OptionsDialog shown(*program.form2);
     dialog = &shown;
     struct Closed {
@@ -217,12 +243,16 @@ class QtRuntime::Impl {
 
   std::string arguments;
   HackRequest hack;
+  int& argc;
+  char** argv;
+  bool guiStarted = false;
   std::unique_ptr<QApplication> application;
   std::unique_ptr<HostWindow> host;
   PictureStore pictures;
   SettingsStore settings;
   InstanceLock lock;
   ProgramDescription program;
+  bool form1Loaded = false;
   std::unique_ptr<SaverWindow> form1;
   std::unique_ptr<ScreenCovers> covers;
   FormTimers timers;
@@ -243,18 +273,19 @@ int QtRuntime::run(const ProgramDescription& program) {
   impl_->program = program;
   // Nothing may throw through Qt's event loop: every step that can fail
   // runs through runHandler, which reports it and ends the program.
-  runHandler("loading Form1", [this] { impl_->loadForm1(); });
+  impl_->form1Loaded = true;
   runHandler("Form1 Load", [this] { impl_->program.form1->Load(); });
   // Unloaded in its own Load, Form1 is never shown; with no window left
   // the program is over.
-  if (!impl_->form1) return 0;
+  if (!impl_->form1Loaded) return 0;
   runHandler("showing Form1", [this] {
+    SaverWindow& form1 = impl_->form1Window();
     if (impl_->host) {
-      impl_->form1->showInHost(*impl_->host);
+      form1.showInHost(*impl_->host);
     } else {
       // Covered first, so that the saver window is the one activated.
-      impl_->covers = std::make_unique<ScreenCovers>(*impl_->form1);
-      impl_->form1->showOnPrimaryScreen();
+      impl_->covers = std::make_unique<ScreenCovers>(form1);
+      form1.showOnPrimaryScreen();
     }
   });
   return QApplication::exec();
@@ -335,6 +366,7 @@ void QtRuntime::unloadForm(Form form) {
 void QtRuntime::endProgram() { throw ProgramEnded{0}; }
 
 void QtRuntime::messageBox(std::string_view text) {
+  impl_->ensureGui();
   QString shown = QString::fromUtf8(text.data(), qsizetype(text.size()));
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   QWidget* parent = impl_->dialog ? static_cast<QWidget*>(impl_->dialog) : impl_->form1.get();
@@ -343,6 +375,7 @@ void QtRuntime::messageBox(std::string_view text) {
 }
 
 std::int32_t QtRuntime::getCursorPos(CursorPoint& point) {
+  impl_->ensureGui();
   const QPoint position = QCursor::pos();
   point = CursorPoint{position.x(), position.y()};
   return 1;
@@ -351,16 +384,17 @@ std::int32_t QtRuntime::getCursorPos(CursorPoint& point) {
 std::int32_t QtRuntime::sndPlaySound(const SharedBytes& image, unsigned flags) {
   // Only images in memory are played; there are no sound files to name.
   if (!(flags & kSndMemory) || !image || impl_->silent) return 0;
+  impl_->ensureGui();
   if (!impl_->player) impl_->player = std::make_unique<SoundPlayer>();
   return impl_->player->play(image) ? 1 : 0;
 }
 
 std::int16_t QtRuntime::timerEnabled(TimerId timer) {
-  return impl_->timers.enabled(timer) ? kTrue : kFalse;
+  return impl_->form1Timers().enabled(timer) ? kTrue : kFalse;
 }
 
 void QtRuntime::setTimerEnabled(TimerId timer, std::int16_t enabled) {
-  impl_->timers.setEnabled(timer, enabled != kFalse);
+  impl_->form1Timers().setEnabled(timer, enabled != kFalse);
 }
 
 std::int16_t QtRuntime::checkValue(int checkBox) { return impl_->openDialog().checkValue(checkBox); }

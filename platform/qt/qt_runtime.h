@@ -7,8 +7,10 @@
 // ends the process at once, and an error that escapes a handler is
 // reported in one line on standard error and ends it with status 1.
 //
-// The constructor starts Qt; without a display it prints one line on
-// standard error and ends the process with status 1.
+// Qt starts with the first operation that needs the window system, not
+// before: Load may end the program without a display. Without a display,
+// that operation prints one line on standard error and ends the process
+// with status 1.
 //
 // The header holds no Qt type, so the plain C++ of app/ can include it.
 #pragma once

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SIGTERM, SIGINT and SIGHUP end the saver with status 0, full screen ("/s")
 # and as a hack in a stand-in window alike, and let go of the single-copy
-# lock on the way: a new "/s" started at once runs. Prints how long each
+# lock on the way: a new "/s" started at once runs. (The lock file itself
+# stays: only a process holding its lock counts.) Prints how long each
 # end took.
 # Usage: signals.sh VELMORA STAND_IN_HOST SCENE_PLACES MARKER_PLACE_CHECK
 set -uo pipefail
@@ -37,7 +38,6 @@ for signal in TERM INT HUP; do
   sleep 0.5
   [ -e "$lock" ] || fail "the saver holds no lock file to check"
   signal_ends "$signal" "/s"
-  [ -e "$lock" ] && fail "SIG$signal left the lock file behind"
 
   start_saver "again-$signal" /s
   wait_for_saver_window
