@@ -1,7 +1,6 @@
 #include "platform/qt/qt_runtime.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QDateTime>
 #include <QFile>
 #include <QGuiApplication>
@@ -34,6 +33,7 @@
 #include "platform/qt/screen_covers.h"
 #include "platform/qt/settings_store.h"
 #include "platform/qt/twip_scale.h"
+#include "platform/qt/x11_window_system.h"
 #include "platform/sound/sound_player.h"
 
 namespace velmora {
@@ -376,7 +376,7 @@ void QtRuntime::messageBox(std::string_view text) {
 
 std::int32_t QtRuntime::getCursorPos(CursorPoint& point) {
   impl_->ensureGui();
-  const QPoint position = QCursor::pos();
+  const QPoint position = pointerDevicePosition();
   point = CursorPoint{position.x(), position.y()};
   return 1;
 }

@@ -16,6 +16,7 @@
 #include "platform/qt/asset_path.h"
 #include "platform/qt/primary_screen.h"
 #include "platform/qt/twip_scale.h"
+#include "platform/qt/x11_window_system.h"
 
 namespace velmora {
 namespace {
@@ -52,6 +53,8 @@ SaverWindow::SaverWindow(PictureStore& pictures, SaverWindowEvents events)
 
 void SaverWindow::showOnPrimaryScreen() {
   setGeometry(primaryScreen().geometry());
+  // Read by a window manager as it maps the window: set before that.
+  keepOutOfTaskBars(*this);
   showFullScreen();
   raise();
   activateWindow();

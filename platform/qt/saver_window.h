@@ -11,7 +11,8 @@
 //    screen.
 //  - showOnPrimaryScreen() places the window over the whole primary screen
 //    (the geometry is set first: without a window manager nothing else
-//    would size it), shows it and raises activate at once. After that,
+//    would size it), keeps it out of task bars and pagers, shows it and
+//    raises activate at once. After that,
 //    activate is raised at every later activation by the window system,
 //    that is after the window was deactivated; the activation that follows
 //    the first show itself belongs to that first activate.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# A pointer moved by one pixel, in x alone or in y alone, ends the saver;
-# clicks and the wheel do not, and the saver still ends on a move after
-# them. Usage: leaving_pointer.sh path/to/velmora
+# A pointer moved by one pixel, in x alone or in y alone, ends the saver,
+# also where Qt scales its own coordinates (a high-DPI screen): a pixel is
+# one of the screen's; clicks and the wheel do not, and the saver still
+# ends on a move after them. Usage: leaving_pointer.sh path/to/velmora
 set -euo pipefail
 VELMORA=${1:?usage: $0 path/to/velmora}
 source "$(dirname "$0")/harness.sh"
@@ -9,10 +10,10 @@ source "$(dirname "$0")/saver_x_session.sh"
 
 start_x_server 1024x768
 
-# start_still_saver: the saver, shown and settled under a pointer that
-# stands still.
+# start_still_saver [X Y]: the saver, shown and settled under a pointer
+# that stands still, at (400, 300) or where told.
 start_still_saver() {
-  xdotool mousemove 400 300
+  xdotool mousemove "${1:-400}" "${2:-300}"
   start_saver saver /s
   wait_for_saver_window
   sleep 1
@@ -24,6 +25,14 @@ for move in "1 0" "0 1" "-1 0" "0 -1"; do
   xdotool mousemove_relative -- $move
   wait_for_exit "$saver" 10 && [[ "$exit_status" == 0 ]] ||
     die "a move by ($move) left the saver $exit_status"
+done
+
+# At twice the scale, from an odd place: half a pixel of Qt's own.
+for move in "1 0" "0 1"; do
+  QT_SCALE_FACTOR=2 start_still_saver 501 401
+  xdotool mousemove_relative -- $move
+  wait_for_exit "$saver" 10 && [[ "$exit_status" == 0 ]] ||
+    die "at scale factor 2, a move by ($move) from (501, 401) left the saver $exit_status"
 done
 
 start_still_saver

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# "/s" maps one full-screen window with no visible pointer, which does not
-# end by itself although it appears under the pointer; a second copy beside
+# "/s" maps one full-screen window with no visible pointer, left out of
+# task bars and pagers, which does not end by itself although it appears
+# under the pointer; a second copy beside
 # it ends at once whatever its argument; a copy killed with SIGKILL leaves
 # nothing that stops the next start.
 # Usage: startup_saver.sh path/to/velmora path/to/qt_visible_pointer
@@ -9,7 +10,7 @@ VELMORA=${1:?usage: $0 path/to/velmora path/to/qt_visible_pointer}
 VISIBLE_POINTER=${2:?usage: $0 path/to/velmora path/to/qt_visible_pointer}
 source "$(dirname "$0")/harness.sh"
 source "$(dirname "$0")/saver_x_session.sh"
-require_commands xwininfo import
+require_commands xwininfo xprop import
 
 # The server also keeps its screen in a file, with the pointer drawn in.
 start_x_server 1024x768 "$harness_work/fb"
@@ -35,6 +36,10 @@ grep -q 'Absolute upper-left X:  0$' <<<"$geometry" || die "window not at x 0: $
 grep -q 'Absolute upper-left Y:  0$' <<<"$geometry" || die "window not at y 0: $geometry"
 grep -q 'Width: 1024$' <<<"$geometry" || die "window not 1024 wide: $geometry"
 grep -q 'Height: 768$' <<<"$geometry" || die "window not 768 high: $geometry"
+states=$(xprop -id "$saver_wid" _NET_WM_STATE)
+for state in _NET_WM_STATE_FULLSCREEN _NET_WM_STATE_SKIP_TASKBAR _NET_WM_STATE_SKIP_PAGER; do
+  grep -q "$state" <<<"$states" || fail "the window lacks $state: $states"
+done
 
 sleep 2
 process_alive "$first" || die "the saver ended by itself when it appeared under the pointer"
