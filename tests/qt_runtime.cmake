@@ -88,3 +88,8 @@ add_test(NAME startup_real_no_display
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/startup_no_display.sh $<TARGET_FILE:velmora>
           $<TARGET_FILE:qt_lock_holder>)
 set_tests_properties(startup_real_no_display PROPERTIES TIMEOUT 120 LABELS real)
+
+# The built program over every kind of thing at its settings file's path.
+add_test(NAME settings_store_real_kinds
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/settings_store_kinds.sh $<TARGET_FILE:velmora>)
+set_tests_properties(settings_store_real_kinds PROPERTIES TIMEOUT 300 LABELS real)
