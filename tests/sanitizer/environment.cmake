@@ -1,0 +1,6 @@
+# Read by CTest before it runs the tests of a sanitizer build: every test,
+# and every program a test starts, stops at the first finding.
+# verify_asan_link_order=0 lets libfaketime be preloaded ahead of ASan.
+set(ENV{ASAN_OPTIONS} "halt_on_error=1:detect_leaks=1:verify_asan_link_order=0")
+set(ENV{UBSAN_OPTIONS} "halt_on_error=1:print_stacktrace=1")
+set(ENV{LSAN_OPTIONS} "suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp:print_suppressions=0")
