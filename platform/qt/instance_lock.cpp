@@ -55,11 +55,11 @@ bool InstanceLock::anotherCopyRuns() {
     return held;
   }
   fd_ = fd;
+  // The pid is for people who look; the lock holds without it.
   const std::string pid = std::to_string(::getpid()) + '\n';
-  if (::fchmod(fd, 0600) != 0 || ::ftruncate(fd, 0) != 0 ||
-      ::pwrite(fd, pid.data(), pid.size(), 0) != ssize_t(pid.size())) {
-    // The pid is only for people to read; the lock holds without it.
-  }
+  const bool noted = ::fchmod(fd, 0600) == 0 && ::ftruncate(fd, 0) == 0 &&
+                     ::pwrite(fd, pid.data(), pid.size(), 0) == ssize_t(pid.size());
+  static_cast<void>(noted);
   return false;
 }
 
