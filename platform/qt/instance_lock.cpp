@@ -41,8 +41,8 @@ bool InstanceLock::anotherCopyRuns() {
   QDir().mkpath(dir_);
   const QByteArray path = QFile::encodeName(filePath());
   // Not through a link, and never waiting on a FIFO someone left there.
-  const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                        0600);
+  const int fd = ::open(path.constData(),
+                        O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   struct stat status {};
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {

@@ -2,8 +2,9 @@
 //
 // An advisory lock (flock) on velmora.lock in the user's runtime folder,
 // a file readable and writable by its owner only. The copy that takes it
-// holds it until the process ends or it calls release(); the system lets go of the lock of a process that ended however it
-// ended, SIGKILL included. So only a running copy stops the next one: the
+// holds it until the process ends or it calls release(); the system lets
+// go of the lock of a process that ended however it ended, SIGKILL
+// included. So only a running copy stops the next one: the
 // file's content (the holder's pid, for people) is never trusted, and an
 // empty file, garbage or a pid of another process is simply taken over.
 // A lock that cannot be taken at all (a folder or a link in the file's
