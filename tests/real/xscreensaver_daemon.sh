@@ -55,13 +55,19 @@ install -m 755 "$VELMORA" "$xss_bin/velmora"
 touch "$xss_log"
 show_on_failure "$xss_log"
 
+# The sanitizers' options of a sanitizer build reach the hacks too.
+xss_sanitizer_options=()
+for option in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
+  [ -n "${!option:-}" ] && xss_sanitizer_options+=("$option=${!option}")
+done
+
 # as_xss_user COMMAND...: COMMAND as the throwaway user, in the daemon's
 # environment.
 as_xss_user() {
   runuser -u "$xss_user" -- env -i HOME="$xss_home" USER="$xss_user" LOGNAME="$xss_user" \
     PATH=/usr/bin:/bin DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$xss_runtime" \
     PULSE_SERVER="unix:$xss_runtime/pulse/native" PULSE_CLIENTCONFIG="$xss_runtime/pulse-client.conf" \
-    "$@"
+    "${xss_sanitizer_options[@]}" "$@"
 }
 
 # xss_sound_server: a sound server of the user's with one null sink,
