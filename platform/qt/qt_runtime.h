@@ -1,9 +1,10 @@
 // The runtime users run: Qt 6 widgets on one GUI thread.
 //
-// run() makes the saver window Form1 with its timers and raises its Load;
-// if Form1 is still loaded afterwards it shows it full screen on the
-// primary screen, raises Activate, and delivers events until the program
-// ends. Every handler runs through runHandler (dispatch.h): endProgram
+// run() loads the saver window Form1 and raises its Load; if Form1 is
+// still loaded afterwards it shows it full screen on the primary screen,
+// raises Activate, and delivers events until the program ends. The
+// window and its timers are made at the first operation that needs them,
+// at the latest when it is shown. Every handler runs through runHandler (dispatch.h): endProgram
 // ends the process at once, and an error that escapes a handler is
 // reported in one line on standard error and ends it with status 1.
 //
