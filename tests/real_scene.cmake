@@ -34,3 +34,8 @@ set_tests_properties(scene_hands_on_screen scene_chimes_heard PROPERTIES
 # busy neighbour (the asset tool renders on every core) could push a tick
 # late, so it runs alone.
 set_tests_properties(scene_chimes_heard PROPERTIES RUN_SERIAL TRUE)
+
+# The saver's clock set back under it, to just before an hour.
+add_test(NAME scene_clock_set_back_strikes
+  COMMAND ${real_scene_dir}/scene_clock_set_back.sh $<TARGET_FILE:velmora>)
+set_tests_properties(scene_clock_set_back_strikes PROPERTIES TIMEOUT 120 LABELS real)

@@ -73,3 +73,13 @@ pointer_pixels() {
   imagemagick compare -metric AE "$harness_work/held.png" "$harness_work/shot.png" null: 2>&1 |
     cut -d' ' -f1 || true
 }
+
+# The mouth frames' box on a 1024 x 768 screen, in pixels, as ImageMagick's
+# -crop takes it (mouthLeft 5363, mouthTop 590, 3315 x 2235 design twips at
+# sceneScale 1.2037617, 15 twips a pixel), cut a pixel inside on every side
+# so that neighbouring pixels never count.
+mouth_box_1024x768=$(awk 'BEGIN {
+  s = 1.2037617; l = 5363 / 15; t = 590 / 15;
+  r = (5363 + s * 3315) / 15; b = (590 + s * 2235) / 15;
+  x = int(l) + 1; y = int(t) + 1; w = int(r) - x; h = int(b) - y;
+  printf "%dx%d+%d+%d", w, h, x, y }')

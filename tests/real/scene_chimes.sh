@@ -35,14 +35,7 @@ write_settings "[settings]" "4=0"
 start_sound_server
 cd "$harness_work" || exit 1
 
-# The mouth frames' box in screen pixels (mouthLeft 5363, mouthTop 590,
-# 3315 x 2235 design twips at sceneScale 1.2037617, 15 twips a pixel), cut a
-# pixel inside on every side so that neighbouring pixels never count.
-mouth_box=$(awk 'BEGIN {
-  s = 1.2037617; l = 5363 / 15; t = 590 / 15;
-  r = (5363 + s * 3315) / 15; b = (590 + s * 2235) / 15;
-  x = int(l) + 1; y = int(t) + 1; w = int(r) - x; h = int(b) - y;
-  printf "%dx%d+%d+%d", w, h, x, y }')
+mouth_box=$mouth_box_1024x768
 
 # Record from here on.
 parec --device=test_sink.monitor --rate=44100 --channels=1 --format=s16le \
