@@ -15,8 +15,14 @@ add_executable(settings_text_fuzz fuzz/settings_text_fuzz.cpp
   ${PROJECT_SOURCE_DIR}/platform/qt/ini_text.cpp)
 target_link_libraries(settings_text_fuzz PRIVATE velmora_settings velmora_core)
 
+# Only the code the targets reach is instrumented for coverage: elsewhere
+# (the asset tool's renderer above all) it would only slow the tests.
+foreach(library velmora_wave velmora_core velmora_settings)
+  target_compile_options(${library} PRIVATE -fsanitize=fuzzer-no-link)
+endforeach()
 foreach(target wave_image_fuzz mpeg_layer3_fuzz settings_text_fuzz)
   set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+  target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
   target_link_options(${target} PRIVATE -fsanitize=fuzzer)
   string(REGEX REPLACE "_fuzz$" "" corpus ${target})
   add_test(NAME fuzz_${corpus}
