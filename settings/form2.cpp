@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/numeric.h"
+#include "scene/numeric.h"
 
 namespace velmora {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/numeric.h"
+#include "scene/numeric.h"
 #include "platform/qt/ini_text.h"
 #include "settings/form2.h"
 #include "settings/switches.h"
