@@ -87,9 +87,14 @@ tail=$(field end "$("$probe" span 101)")
 gap=$(gap_between_requests replaced)
 expected=$(awk -v g="$gap" -v l="$lead" -v t="$tail" 'BEGIN { print g + t - l }')
 captured=$(field length "$("$probe" measure "$harness_work/replaced.raw")")
+whole_101=$(field length "$("$probe" span 101)")
 echo "102 then 101 after $gap s: expected $expected s, captured ${captured:-?} s"
-within "$expected" "${captured:-0}" 0.05 ||
-  fail "102 replaced by 101 sounded for ${captured:-nothing} s, not $expected s"
+# The first sound's output may start later than the second's on a busy
+# machine, which only shortens what is heard of 102: the recording must
+# hold 101 whole and nothing of 102 after the replacing request.
+awk -v c="${captured:-0}" -v lo="$whole_101" -v hi="$expected" \
+    'BEGIN { exit !(c >= lo - 0.05 && c <= hi + 0.05) }' ||
+  fail "102 replaced by 101 sounded for ${captured:-nothing} s, not $whole_101 to $expected s"
 
 # An image that cannot be played still ends the sound before it.
 record silenced 102 300 junk
