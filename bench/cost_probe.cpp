@@ -8,7 +8,11 @@
 //   cpu_s         user + system CPU of all its threads over its whole life
 //                 (from wait4, so threads that ended are counted too)
 //   xserver_cpu_s CPU of the X server PID over the same D seconds
+//   steady_cpu_s  CPU of the program's threads from S to D: what it costs
+//                 once started, with start-up left out
+//   steady_xserver_cpu_s the X server's CPU from S to D
 //   peak_rss_kb   VmHWM just before the end
+//   rss_kb        VmRSS just before the end
 //   wakeups_mean  context switches (voluntary + involuntary, every thread)
 //                 per second from S to D
 //   wakeups_median the median over the one-second buckets from S to D: the
@@ -178,6 +182,7 @@ int main(int argc, char** argv) {
   std::vector<ProcessSample> samples;  // samples[k]: k seconds after exec
   samples.push_back({});
   std::string finalStatus;
+  long long cpuAtSettle = 0, xserverAtSettle = xserverBefore;
   for (int k = 1; k <= seconds; ++k) {
     sleepUntil(start, k);
     int status;
@@ -187,9 +192,14 @@ int main(int argc, char** argv) {
       return 1;
     }
     samples.push_back(sampleThreads(pid));
+    if (k == settle) {
+      cpuAtSettle = cpuNanoseconds(pid);
+      xserverAtSettle = xserver ? cpuNanoseconds(xserver) : 0;
+    }
     if (k == seconds)
       finalStatus = readFile("/proc/" + std::to_string(pid) + "/status");
   }
+  long long cpuAtEnd = cpuNanoseconds(pid);
   long long xserverAfter = xserver ? cpuNanoseconds(xserver) : 0;
 
   kill(pid, SIGTERM);
@@ -208,7 +218,11 @@ int main(int argc, char** argv) {
   std::printf("cpu_s=%.4f\n", cpu);
   if (xserver)
     std::printf("xserver_cpu_s=%.4f\n", (xserverAfter - xserverBefore) / 1e9);
+  std::printf("steady_cpu_s=%.4f\n", (cpuAtEnd - cpuAtSettle) / 1e9);
+  if (xserver)
+    std::printf("steady_xserver_cpu_s=%.4f\n", (xserverAfter - xserverAtSettle) / 1e9);
   std::printf("peak_rss_kb=%lld\n", statusField("\n" + finalStatus, "VmHWM"));
+  std::printf("rss_kb=%lld\n", statusField("\n" + finalStatus, "VmRSS"));
   std::printf("wakeups_mean=%.2f\n",
               static_cast<double>(total(window)) / (seconds - settle));
   std::printf("wakeups_median=%.1f\n", median(buckets));
