@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -70,6 +72,18 @@ void sendPixelsOverTheConnection() {
   if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
 }
 
+// Qt's accessibility bridge asks for the session bus as the first window
+// shows. Where the user has none, the bus library would fork and try to
+// exec a bus launcher from every folder on the PATH, for a bus nothing
+// here uses. Named where a session bus lives when there is one, the bus
+// is found as before if it exists and simply not found if it does not.
+void findNoSessionBusToStart() {
+  if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")) return;
+  QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+  if (runtime.isEmpty()) runtime = "/run/user/" + QByteArray::number(getuid());
+  qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + runtime + "/bus");
+}
+
 }  // namespace
 
 std::unique_ptr<QApplication> startGuiOrExit(int& argc, char** argv, bool x11) {
@@ -79,6 +93,7 @@ std::unique_ptr<QApplication> startGuiOrExit(int& argc, char** argv, bool x11) {
   if (x11 || (!asked && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")))
     qputenv("QT_QPA_PLATFORM", "xcb");
   sendPixelsOverTheConnection();
+  findNoSessionBusToStart();
 
   std::vector<HeldMessage> held;
   heldMessages = &held;
