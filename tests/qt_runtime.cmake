@@ -6,6 +6,7 @@ add_executable(qt_runtime_test
   qt_form_timers_test.cpp
   qt_settings_store_test.cpp
   qt_instance_lock_test.cpp
+  qt_local_clock_test.cpp
 )
 target_link_libraries(qt_runtime_test PRIVATE velmora_qt velmora_scene Qt6::Test GTest::gtest)
 

@@ -1,7 +1,6 @@
 #include "platform/qt/qt_runtime.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -26,6 +25,7 @@
 #include "platform/qt/hack_request.h"
 #include "platform/qt/host_window.h"
 #include "platform/qt/instance_lock.h"
+#include "platform/qt/local_clock.h"
 #include "platform/qt/options_dialog.h"
 #include "platform/qt/picture_store.h"
 #include "platform/qt/primary_screen.h"
@@ -251,6 +251,7 @@ class QtRuntime::Impl {
   PictureStore pictures;
   SettingsStore settings;
   InstanceLock lock;
+  LocalClock clock;
   ProgramDescription program;
   bool form1Loaded = false;
   std::unique_ptr<SaverWindow> form1;
@@ -310,12 +311,7 @@ float QtRuntime::screenWidth() { return float(impl_->areaTwips().width()); }
 
 float QtRuntime::screenHeight() { return float(impl_->areaTwips().height()); }
 
-DateTime QtRuntime::currentTime() {
-  const QDateTime now = QDateTime::currentDateTime();
-  const QDate date = now.date();
-  const QTime time = now.time();
-  return DateTime{date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second()};
-}
+DateTime QtRuntime::currentTime() { return impl_->clock.now(); }
 
 void QtRuntime::reseedRandom() { impl_->random.seed(std::mt19937::result_type(timerSeed())); }
 

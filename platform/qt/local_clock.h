@@ -1,0 +1,32 @@
+// The local date and time, as the C library gives it for the system's time
+// zone (or TZ).
+//
+// Contract:
+//  - now() converts the current second to local time, summer time
+//    included.
+//  - The zone is looked up again (the zone file's state checked, TZ read)
+//    at the first conversion of every new minute, not at every one: a
+//    zone that changes while the program runs is followed from the next
+//    minute on. In between, converting costs no system call.
+#pragma once
+
+#include <ctime>
+#include <functional>
+
+#include "platform/runtime.h"
+
+namespace velmora {
+
+class LocalClock {
+ public:
+  // The seconds since the epoch; std::time by default.
+  explicit LocalClock(std::function<std::time_t()> epochSeconds = {});
+
+  DateTime now();
+
+ private:
+  std::function<std::time_t()> epochSeconds_;
+  std::time_t zoneCheckedMinute_ = -1;
+};
+
+}  // namespace velmora
