@@ -4,6 +4,9 @@
 
 add_executable(velmora_cost_probe ${CMAKE_CURRENT_LIST_DIR}/cost_probe.cpp)
 
+add_executable(velmora_bare_widget ${CMAKE_CURRENT_LIST_DIR}/bare_widget.cpp)
+target_link_libraries(velmora_bare_widget PRIVATE Qt6::Widgets)
+
 find_package(X11 QUIET)
 if(X11_FOUND)
   add_executable(velmora_first_frame ${CMAKE_CURRENT_LIST_DIR}/first_frame.cpp)
