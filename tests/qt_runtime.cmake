@@ -59,9 +59,9 @@ add_test(NAME startup_real_preview
 add_test(NAME startup_real_saver
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/startup_saver.sh
           $<TARGET_FILE:velmora> $<TARGET_FILE:qt_visible_pointer>)
-add_test(NAME startup_real_no_session_bus
-  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/startup_no_session_bus.sh $<TARGET_FILE:velmora>)
-set_tests_properties(startup_real_preview startup_real_saver startup_real_no_session_bus
+add_test(NAME startup_real_unused_services
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/startup_unused_services.sh $<TARGET_FILE:velmora>)
+set_tests_properties(startup_real_preview startup_real_saver startup_real_unused_services
   PROPERTIES TIMEOUT 120 LABELS real)
 add_test(NAME leaving_real_key
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/leaving_key.sh $<TARGET_FILE:velmora>)

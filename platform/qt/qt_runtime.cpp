@@ -32,9 +32,9 @@
 #include "platform/qt/saver_window.h"
 #include "platform/qt/screen_covers.h"
 #include "platform/qt/settings_store.h"
+#include "platform/qt/sound_loader.h"
 #include "platform/qt/twip_scale.h"
 #include "platform/qt/x11_window_system.h"
-#include "platform/sound/sound_player.h"
 
 namespace velmora {
 namespace {
@@ -258,7 +258,7 @@ class QtRuntime::Impl {
   std::unique_ptr<ScreenCovers> covers;
   FormTimers timers;
   OptionsDialog* dialog = nullptr;
-  std::unique_ptr<SoundPlayer> player;
+  std::unique_ptr<SoundLoader> player;
   std::map<int, SharedBytes> resources;
   std::mt19937 random;
   // A daemon starts one copy per monitor at once: every copy draws, the
@@ -381,7 +381,7 @@ std::int32_t QtRuntime::sndPlaySound(const SharedBytes& image, unsigned flags) {
   // Only images in memory are played; there are no sound files to name.
   if (!(flags & kSndMemory) || !image || impl_->silent) return 0;
   impl_->ensureGui();
-  if (!impl_->player) impl_->player = std::make_unique<SoundPlayer>();
+  if (!impl_->player) impl_->player = std::make_unique<SoundLoader>();
   return impl_->player->play(image) ? 1 : 0;
 }
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # "cmake --install" into a folder of the test's own puts exactly the
-# desktop's files in the GNU folders: the program, its hack link (which
-# leads to the program), the hack's settings description, both menu
-# entries, the icons, the manual page, copyright and changelog; and each of
-# them is valid of its kind.
+# desktop's files in the GNU folders: the program, its sound module, its
+# hack link (which leads to the program), the hack's settings description,
+# both menu entries, the icons, the manual page, copyright and changelog;
+# and each of them is valid of its kind.
 # Usage: install_layout.sh BUILD_DIR
 set -uo pipefail
 BUILD=$1
@@ -15,6 +15,7 @@ cmake --install "$BUILD" --prefix "$prefix" >"$harness_work/install.log" 2>&1 ||
   { cat "$harness_work/install.log"; die "cmake --install failed"; }
 
 expected="bin/velmora
+lib/velmora/modules/velmora-sound.so
 libexec/xscreensaver/velmora
 share/applications/screensavers/velmora.desktop
 share/applications/velmora.desktop

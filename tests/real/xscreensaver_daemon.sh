@@ -50,8 +50,10 @@ useradd -m -d "$xss_home" -s /bin/bash "$xss_user" || die "cannot create the use
 mkdir -m 700 "$xss_runtime"
 chown "$xss_user:" "$xss_runtime"
 mkdir -m 755 "$xss_bin"
-# The build folder may be closed to other users: the user runs a copy.
+# The build folder may be closed to other users: the user runs a copy,
+# with the sound module beside it, where the program looks first.
 install -m 755 "$VELMORA" "$xss_bin/velmora"
+install -m 644 "$(dirname "$VELMORA")/velmora-sound.so" "$xss_bin/velmora-sound.so"
 touch "$xss_log"
 show_on_failure "$xss_log"
 

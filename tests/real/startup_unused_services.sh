@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Where the user has no session bus, the saver starts none: a bus launcher
-# first on the PATH is never run, in the saver or in the options dialog.
-# Usage: startup_no_session_bus.sh path/to/velmora
+# What the saver does not need at start it leaves alone: where the user has
+# no session bus it starts none (a bus launcher first on the PATH is never
+# run, in the saver or in the options dialog), and until its first sound it
+# maps neither Qt Multimedia nor the sound server's client library.
+# Usage: startup_unused_services.sh path/to/velmora
 set -euo pipefail
 VELMORA=${1:?usage: $0 path/to/velmora}
 source "$(dirname "$0")/harness.sh"
@@ -18,9 +20,12 @@ LAUNCHER
 chmod +x "$harness_work/bin/dbus-launch"
 export PATH="$harness_work/bin:$PATH"
 
-start_saver saver /s
+# A minute without a chime: the saver's clock starts at 10:20:00.
+start_saver_at "@$(date +%Y-%m-%d) 10:20:00" saver /s
 wait_for_saver_window
 sleep 1
+sound_libraries=$(grep -oE 'lib(Qt6Multimedia|pulse)[^/]*\.so[.0-9]*' "/proc/$saver/maps" | sort -u) || true
+[[ -z "$sound_libraries" ]] || fail "the saver mapped sound libraries before any sound: $sound_libraries"
 stop_processes "$saver"
 
 start_saver dialog /c
