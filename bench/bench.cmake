@@ -16,5 +16,5 @@ endif()
 if(benchmark_FOUND)
   add_executable(velmora_scene_bench ${CMAKE_CURRENT_LIST_DIR}/scene_bench.cpp)
   target_link_libraries(velmora_scene_bench PRIVATE
-    velmora_app velmora_qt Qt6::Widgets benchmark::benchmark)
+    velmora_app velmora_qt Qt6::Widgets PkgConfig::XCB benchmark::benchmark)
 endif()

@@ -15,7 +15,8 @@
 # ROUNDS times, and every figure printed is the median of the rounds. At
 # the first size the saver also runs through the strokes of twelve o'clock
 # (its clock set to 11:59:57 with libfaketime), for its peak memory then.
-# Last, if the bench is built, one clock tick, mouth step and head step.
+# Last, if the bench is built, one clock tick, mouth step and head step,
+# each with its repaint pushed to an X server.
 #
 #   bench/cost.sh [-d SECONDS] [-r ROUNDS] [-s SIZES] [-b BUILD_DIR] [-p PROGRAM]
 #                 [-n] [-v]
@@ -219,20 +220,21 @@ for size in $sizes; do
   first_size=0
 done
 
-# The handlers themselves, on the offscreen platform (no X server): the
-# median of one repetition a round.
+# The handlers themselves under an Xvfb of each size, the repaint and the
+# X server's taking of the pixels included: the median of one repetition a
+# round.
 if [[ -x $probes/velmora_scene_bench ]]; then
-  "$probes/velmora_scene_bench" --benchmark_filter='^Timer[123]Timer/[0-9x]+$' \
+  "$probes/velmora_scene_bench" --xvfb --benchmark_filter='^Timer[123]Timer/[0-9x@]+$' \
     --benchmark_repetitions="$rounds" --benchmark_report_aggregates_only=true \
     --benchmark_format=csv 2>/dev/null >"$work/handlers.csv" || true
   echo
-  for size in 1920x1080 3840x2160; do
+  for size in 1920x1080 3840x2160 3840x2160@2; do
     for handler in "Timer1Timer:one tick" "Timer2Timer:one mouth step" "Timer3Timer:one head step"; do
       name=${handler%%:*}
       # One repetition reports the run itself, more their median.
       ms=$(awk -F, -v n="\"$name/$size\"" -v m="\"$name/${size}_median\"" \
         '$1 == n || $1 == m { printf "%.3f", $3 / 1e6 }' "$work/handlers.csv")
-      line "${handler#*:} ms, $size offscreen" "${ms:--}" "" "" ""
+      line "${handler#*:} ms, $size under Xvfb" "${ms:--}" "" "" ""
     done
   done
 fi

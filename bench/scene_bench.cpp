@@ -1,8 +1,8 @@
 // The time of one clock tick, one mouth step and one head step of the
-// saver window on the Qt runtime, with the offscreen platform, at full HD
-// and at 4K (and 4K as a 1920 x 1080 screen at device pixel ratio 2).
+// saver window on the Qt runtime, at full HD and at 4K (and 4K as a
+// 1920 x 1080 screen at device pixel ratio 2).
 //
-//   velmora_scene_bench [--screen=WxH[@DPR]] [Google Benchmark flags]
+//   velmora_scene_bench [--screen=WxH[@DPR]] [--xvfb] [Google Benchmark flags]
 //
 // Each case runs the handler on the saver window brought up as `/s` brings
 // it up, after its Activate, and then lets Qt deliver the repaint the
@@ -11,16 +11,28 @@
 // handler alone: the repaint still runs after each step, off the clock,
 // so that no dirty region piles up.
 //
-// The offscreen platform fixes its screen when the application starts, so
-// without --screen every size runs in a child process of its own.
+// By default the window is on Qt's offscreen platform. With --xvfb it is
+// on a real X server, an Xvfb of the screen's size that the bench starts
+// for each screen (a ratio above 1 through QT_SCALE_FACTOR, as a user
+// would set it), and each repaint also waits for the X server to have
+// taken the pixels in: the figure is then what a user's machine pays for
+// the step, the X server's share included as far as it is done before it
+// answers.
+//
+// The platform fixes its screen when the application starts, so without
+// --screen every size runs in a child process of its own.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <xcb/xcb.h>
+
 #include <QApplication>
+#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -51,7 +63,23 @@ struct Screen {
 const std::vector<Screen> kScreens = {
     {1920, 1080, 1}, {3840, 2160, 1}, {3840, 2160, 2}};
 
-void deliverRepaint() { QApplication::processEvents(); }
+// The X server's connection when the window is on one.
+xcb_connection_t* xConnection() {
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->connection() : nullptr;
+}
+
+// A request with a reply: once it comes, the server has handled every
+// request sent before it, the pushed pixels included.
+void waitForXServer() {
+  if (xcb_connection_t* connection = xConnection())
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
+void deliverRepaint() {
+  QApplication::processEvents();
+  waitForXServer();
+}
 
 void repaintAfterStep(benchmark::State& state, bool timed) {
   if (timed) {
@@ -130,21 +158,56 @@ void headStep(benchmark::State& state, Form1* form1, bool repaint) {
   reportCounts(state);
 }
 
+// An Xvfb of the screen's size, on a display number it picks itself; its
+// pid, or 0 if it did not start.
+pid_t startXServer(const Screen& screen) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return 0;
+  const pid_t server = fork();
+  if (server == 0) {
+    close(pipeEnds[0]);
+    const std::string fd = std::to_string(pipeEnds[1]);
+    const std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x24";
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", size.c_str(), "-nolisten",
+           "tcp", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(pipeEnds[1]);
+  char number[32] = {};
+  const ssize_t got = server > 0 ? read(pipeEnds[0], number, sizeof number - 1) : 0;
+  close(pipeEnds[0]);
+  if (got <= 0) {
+    std::fprintf(stderr, "Xvfb did not start\n");
+    if (server > 0) kill(server, SIGTERM);
+    return 0;
+  }
+  setenv("DISPLAY", (":" + std::string(number, std::strcspn(number, "\n"))).c_str(), 1);
+  return server;
+}
+
 // A private runtime folder and settings folder, so the bench neither meets
-// a saver running beside it nor reads the user's switches, and an offscreen
-// screen of the size asked for.
-std::string prepareEnvironment(const Screen& screen) {
+// a saver running beside it nor reads the user's switches, and a screen of
+// the size asked for: on an X server already started, or offscreen.
+std::string prepareEnvironment(const Screen& screen, bool onX) {
   char folder[] = "/tmp/velmora-bench-XXXXXX";
   if (!mkdtemp(folder)) std::perror("mkdtemp");
   const std::string base = folder;
-  const std::string config = base + "/screens.json";
-  // The plugin takes the screen's size in logical pixels.
-  std::ofstream(config) << "{\"screens\":[{\"name\":\"bench\",\"x\":0,\"y\":0,"
-                        << "\"width\":" << screen.width / screen.pixelRatio
-                        << ",\"height\":" << screen.height / screen.pixelRatio
-                        << ",\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":"
-                        << screen.pixelRatio << "}]}\n";
-  setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);
+  if (onX) {
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    if (screen.pixelRatio != 1)
+      setenv("QT_SCALE_FACTOR", std::to_string(screen.pixelRatio).c_str(), 1);
+    else
+      unsetenv("QT_SCALE_FACTOR");
+  } else {
+    const std::string config = base + "/screens.json";
+    // The plugin takes the screen's size in logical pixels.
+    std::ofstream(config) << "{\"screens\":[{\"name\":\"bench\",\"x\":0,\"y\":0,"
+                          << "\"width\":" << screen.width / screen.pixelRatio
+                          << ",\"height\":" << screen.height / screen.pixelRatio
+                          << ",\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":"
+                          << screen.pixelRatio << "}]}\n";
+    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);
+  }
   setenv("XDG_RUNTIME_DIR", base.c_str(), 1);
   setenv("XDG_CONFIG_HOME", base.c_str(), 1);
   return base;
@@ -168,8 +231,10 @@ void registerCases(const Screen& screen, Form1* form1) {
 // window and raises Activate before it enters the event loop. The cases
 // run from the loop's first turn, with the window's own timers stopped so
 // that only the handler under measure draws.
-int runAt(const Screen& screen, int argc, char** argv) {
-  const std::string folder = prepareEnvironment(screen);
+int runAt(const Screen& screen, bool onX, int argc, char** argv) {
+  const pid_t xServer = onX ? startXServer(screen) : 0;
+  if (onX && !xServer) return 1;
+  const std::string folder = prepareEnvironment(screen, onX);
   static char programName[] = "velmora";
   static char saverArgument[] = "/s";
   static char* qtArgv[] = {programName, saverArgument, nullptr};
@@ -205,6 +270,7 @@ int runAt(const Screen& screen, int argc, char** argv) {
   });
   const int status = runtime.run(program.description());
   std::filesystem::remove_all(folder);
+  if (xServer) kill(xServer, SIGTERM);
   return status;
 }
 
@@ -221,9 +287,12 @@ int main(int argc, char** argv) {
   using velmora::Screen;
   std::vector<char*> rest;
   std::vector<Screen> screens;
+  bool onX = false;
   for (int i = 0; i < argc; ++i) {
     Screen screen;
-    if (std::strncmp(argv[i], "--screen=", 9) == 0) {
+    if (std::strcmp(argv[i], "--xvfb") == 0) {
+      onX = true;
+    } else if (std::strncmp(argv[i], "--screen=", 9) == 0) {
       if (!velmora::parseScreen(argv[i] + 9, screen)) {
         std::fprintf(stderr, "--screen=WIDTHxHEIGHT[@RATIO]\n");
         return 2;
@@ -236,13 +305,13 @@ int main(int argc, char** argv) {
   int restCount = int(rest.size());
   rest.push_back(nullptr);
   if (screens.size() == 1)
-    return velmora::runAt(screens[0], restCount, rest.data());
+    return velmora::runAt(screens[0], onX, restCount, rest.data());
   if (screens.empty()) screens = velmora::kScreens;
   int status = 0;
   for (const Screen& screen : screens) {
     std::fflush(stdout);
     pid_t child = fork();
-    if (child == 0) _exit(velmora::runAt(screen, restCount, rest.data()));
+    if (child == 0) _exit(velmora::runAt(screen, onX, restCount, rest.data()));
     int childStatus = 0;
     waitpid(child, &childStatus, 0);
     if (!WIFEXITED(childStatus) || WEXITSTATUS(childStatus) != 0) status = 1;
