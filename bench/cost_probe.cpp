@@ -9,7 +9,8 @@
 //                 (from wait4, so threads that ended are counted too)
 //   xserver_cpu_s CPU of the X server PID over the same D seconds
 //   steady_cpu_s  CPU of the program's threads from S to D: what it costs
-//                 once started, with start-up left out
+//                 once started, with start-up left out (a thread that
+//                 ends before D takes its share with it)
 //   steady_xserver_cpu_s the X server's CPU from S to D
 //   peak_rss_kb   VmHWM just before the end
 //   rss_kb        VmRSS just before the end
@@ -106,16 +107,33 @@ long long total(const std::map<int, long long>& byThread) {
   return sum;
 }
 
-// Nanoseconds on a CPU of every thread of a process (scheduler accounting,
-// exact, unlike the 10 ms ticks of /proc/PID/stat).
-long long cpuNanoseconds(pid_t pid) {
-  long long sum = 0;
+// Nanoseconds on a CPU of each live thread of a process (scheduler
+// accounting, exact, unlike the 10 ms ticks of /proc/PID/stat).
+std::map<int, long long> cpuByThread(pid_t pid) {
+  std::map<int, long long> byThread;
   std::error_code error;
   std::filesystem::directory_iterator tasks(
       "/proc/" + std::to_string(pid) + "/task", error);
-  if (error) return 0;
-  for (const auto& task : tasks)
-    sum += std::atoll(readFile(task.path().string() + "/schedstat").c_str());
+  if (error) return byThread;
+  for (const auto& task : tasks) {
+    const std::string stat = readFile(task.path().string() + "/schedstat");
+    if (stat.empty()) continue;  // the thread ended meanwhile
+    byThread[std::stoi(task.path().filename().string())] = std::atoll(stat.c_str());
+  }
+  return byThread;
+}
+
+long long cpuNanoseconds(pid_t pid) { return total(cpuByThread(pid)); }
+
+// CPU from `before` to `after`: a thread born in between counts from zero,
+// one that ended is lost with its last part (never counted negative).
+long long cpuBetween(const std::map<int, long long>& before,
+                     const std::map<int, long long>& after) {
+  long long sum = 0;
+  for (const auto& [tid, ns] : after) {
+    auto earlier = before.find(tid);
+    sum += ns - (earlier == before.end() ? 0 : earlier->second);
+  }
   return sum;
 }
 
@@ -182,7 +200,8 @@ int main(int argc, char** argv) {
   std::vector<ProcessSample> samples;  // samples[k]: k seconds after exec
   samples.push_back({});
   std::string finalStatus;
-  long long cpuAtSettle = 0, xserverAtSettle = xserverBefore;
+  std::map<int, long long> cpuAtSettle;
+  long long xserverAtSettle = xserverBefore;
   for (int k = 1; k <= seconds; ++k) {
     sleepUntil(start, k);
     int status;
@@ -193,13 +212,13 @@ int main(int argc, char** argv) {
     }
     samples.push_back(sampleThreads(pid));
     if (k == settle) {
-      cpuAtSettle = cpuNanoseconds(pid);
+      cpuAtSettle = cpuByThread(pid);
       xserverAtSettle = xserver ? cpuNanoseconds(xserver) : 0;
     }
     if (k == seconds)
       finalStatus = readFile("/proc/" + std::to_string(pid) + "/status");
   }
-  long long cpuAtEnd = cpuNanoseconds(pid);
+  const std::map<int, long long> cpuAtEnd = cpuByThread(pid);
   long long xserverAfter = xserver ? cpuNanoseconds(xserver) : 0;
 
   kill(pid, SIGTERM);
@@ -218,7 +237,7 @@ int main(int argc, char** argv) {
   std::printf("cpu_s=%.4f\n", cpu);
   if (xserver)
     std::printf("xserver_cpu_s=%.4f\n", (xserverAfter - xserverBefore) / 1e9);
-  std::printf("steady_cpu_s=%.4f\n", (cpuAtEnd - cpuAtSettle) / 1e9);
+  std::printf("steady_cpu_s=%.4f\n", cpuBetween(cpuAtSettle, cpuAtEnd) / 1e9);
   if (xserver)
     std::printf("steady_xserver_cpu_s=%.4f\n", (xserverAfter - xserverAtSettle) / 1e9);
   std::printf("peak_rss_kb=%lld\n", statusField("\n" + finalStatus, "VmHWM"));
