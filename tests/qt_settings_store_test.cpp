@@ -2,21 +2,25 @@
 // absent keys give the default, and whatever lies at the store's path (a
 // link, a FIFO, a device, a folder, a file we may not touch, damaged
 // text) a read never blocks and gives the same answer every time, and a
-// write either replaces the file whole or leaves the path as it was.
+// write either replaces the file whole or leaves the path as it was; a text
+// changed in the file is read at the next read, however it was changed.
 #include "platform/qt/settings_store.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/qt/ini_text.h"
@@ -320,6 +324,73 @@ TEST_F(StoreCases, EveryKindOfPath) {
     ASSERT_FALSE(QFileInfo::exists(velmoraFolder()));
   }
 }
+
+// Each way the file may change under a running saver: straight after a
+// read (within the same tick of the file clock, same size), or once the
+// file has settled and its texts are held, in place or by a rename, with
+// its size kept and its modification time put back.
+TEST_F(SettingsStoreTest, AChangedFileIsSeenAtTheNextRead) {
+  using namespace std::chrono_literals;
+  constexpr auto kSettle = 50ms;
+  const std::string file = QFile::encodeName(velmoraFile()).toStdString();
+  const auto modifiedTime = [&] {
+    struct stat status {};
+    ::stat(file.c_str(), &status);
+    return status.st_mtim;
+  };
+  const auto putBack = [](const std::string& path, timespec modified) {
+    const timespec times[2] = {{0, UTIME_OMIT}, modified};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  };
+  struct Case {
+    const char* how;
+    bool settled;
+    std::function<void()> change;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"rewritten in place at once", false, [&] { putFile(velmoraFile(), "[settings]\n1=0\n"); }, "0"},
+      {"rewritten in place, settled", true, [&] { putFile(velmoraFile(), "[settings]\n1=0\n"); }, "0"},
+      {"rewritten in place, time put back", true,
+       [&] {
+         const timespec before = modifiedTime();
+         putFile(velmoraFile(), "[settings]\n1=0\n");
+         putBack(file, before);
+       },
+       "0"},
+      {"replaced by a rename, time put back", true,
+       [&] {
+         const timespec before = modifiedTime();
+         const std::string other = file + ".new";
+         QFile replacement(QString::fromStdString(other));
+         ASSERT_TRUE(replacement.open(QIODevice::WriteOnly));
+         replacement.write("[settings]\n1=0\n");
+         replacement.close();
+         putBack(other, before);
+         ASSERT_EQ(::rename(other.c_str(), file.c_str()), 0);
+       },
+       "0"},
+      {"removed", true, [&] { QFile::remove(velmoraFile()); }, "default"},
+  };
+  for (const Case& c : cases) {
+    putFile(velmoraFile(), "[settings]\n1=1\n");
+    SettingsStore store(dir_.path(), kSettle);
+    if (c.settled) std::this_thread::sleep_for(3 * kSettle);
+    EXPECT_EQ(store.read("velmora", "settings", "1", "default"), "1") << c.how;
+    // Read twice: a settled file's texts are now held.
+    EXPECT_EQ(store.read("velmora", "settings", "1", "default"), "1") << c.how;
+    c.change();
+    EXPECT_EQ(store.read("velmora", "settings", "1", "default"), c.expected) << c.how;
+  }
+}
+
+TEST_F(SettingsStoreTest, AFileMadeAfterAReadOfNoneIsSeen) {
+  SettingsStore store(dir_.path(), std::chrono::milliseconds(50));
+  EXPECT_EQ(store.read("velmora", "settings", "1", "default"), "default");
+  putFile(velmoraFile(), "[settings]\n1=0\n");
+  EXPECT_EQ(store.read("velmora", "settings", "1", "default"), "0");
+}
+
 
 }  // namespace
 }  // namespace velmora

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "platform/qt/ini_text.h"
@@ -129,7 +130,8 @@ QString SettingsStore::userConfigDir() {
   return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
 }
 
-SettingsStore::SettingsStore(QString configDir) : configDir_(std::move(configDir)) {}
+SettingsStore::SettingsStore(QString configDir, std::chrono::nanoseconds settle)
+    : configDir_(std::move(configDir)), settle_(settle) {}
 
 QString SettingsStore::filePath(std::string_view application) const {
   const QString name = text(application);
@@ -138,13 +140,23 @@ QString SettingsStore::filePath(std::string_view application) const {
 
 std::string SettingsStore::read(std::string_view application, std::string_view section,
                                 std::string_view key, std::string_view defaultValue) const {
-  const auto bytes = regularFileBytes(QFile::encodeName(filePath(application)).toStdString());
-  if (!bytes) return std::string(defaultValue);
-  return IniText::parse(*bytes).find(section, key).value_or(std::string(defaultValue));
+  const std::string file = QFile::encodeName(filePath(application)).toStdString();
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  // Taken before the file is read: a change after it shows in the next one.
+  const FileFingerprint fingerprint = FileFingerprint::of(file);
+  if (!parsed_.held || parsed_.file != file || !(parsed_.fingerprint == fingerprint)) {
+    const auto bytes = regularFileBytes(file);
+    parsed_ = Parsed{fingerprint.settledAt(now, settle_), file, fingerprint,
+                     bytes ? std::optional<IniText>(IniText::parse(*bytes)) : std::nullopt};
+  }
+  if (!parsed_.text) return std::string(defaultValue);
+  return parsed_.text->find(section, key).value_or(std::string(defaultValue));
 }
 
 void SettingsStore::write(std::string_view application, std::string_view section,
                           std::string_view key, std::string_view value) {
+  parsed_.held = false;
   const auto target = writeTarget(QFile::encodeName(filePath(application)).toStdString());
   if (!target) return;
 

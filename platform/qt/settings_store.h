@@ -17,11 +17,21 @@
 //    replaced. A write that cannot be made so (not a regular file, one we
 //    may not read or write, a folder we may not write in) is dropped and
 //    the path is left as it was. Nothing is thrown.
+//  - A text changed in the file, by write() or by anyone else, is what the
+//    next read() gives, whether the file was rewritten in place or
+//    replaced, whatever its size and times. The file is read and parsed
+//    again only when its fingerprint (file_fingerprint.h) changed or had
+//    not yet settled; otherwise the texts it gave last time stand.
 #pragma once
 
 #include <QString>
+#include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/qt/file_fingerprint.h"
+#include "platform/qt/ini_text.h"
 
 namespace velmora {
 
@@ -30,7 +40,11 @@ class SettingsStore {
   // The user's configuration folder ($XDG_CONFIG_HOME or ~/.config).
   static QString userConfigDir();
 
-  explicit SettingsStore(QString configDir = userConfigDir());
+  // Longer than the tick of any file system's clock.
+  static constexpr std::chrono::nanoseconds kSettle = std::chrono::seconds(2);
+
+  explicit SettingsStore(QString configDir = userConfigDir(),
+                         std::chrono::nanoseconds settle = kSettle);
 
   std::string read(std::string_view application, std::string_view section,
                    std::string_view key, std::string_view defaultValue) const;
@@ -40,7 +54,18 @@ class SettingsStore {
   QString filePath(std::string_view application) const;
 
  private:
+  // The last file read, as it was parsed (nothing when it was no regular
+  // file), while its fingerprint stays the one it was read at.
+  struct Parsed {
+    bool held = false;
+    std::string file;
+    FileFingerprint fingerprint;
+    std::optional<IniText> text;
+  };
+
   QString configDir_;
+  std::chrono::nanoseconds settle_;
+  mutable Parsed parsed_;
 };
 
 }  // namespace velmora
