@@ -1,6 +1,7 @@
 #include "platform/win32/options_dialog.h"
 
 #include <iterator>
+#include <string>
 
 #include "platform/win32/dispatch.h"
 #include "platform/win32/dpi.h"
@@ -23,6 +24,29 @@ struct DialogState {
   const OptionsDialogEvents* events;
   HWND* open;
 };
+
+// The check boxes, one a switch of the table, each made after the one
+// before it in the focus order, so they come after the frames and before
+// Ok. The first box of each frame starts a group, as the arrow keys
+// expect; Ok's own group ends the last one.
+void createCheckBoxes(HWND dialog) {
+  const auto font = LPARAM(SendMessageA(dialog, WM_GETFONT, 0, 0));
+  HWND after = GetWindow(GetDlgItem(dialog, IDOK), GW_HWNDPREV);
+  for (int box = 1; box <= kSwitchCount; ++box) {
+    const SwitchDescription& s = kSwitches[box - 1];
+    const bool firstInFrame = box == 1 || kSwitches[box - 2].frame != s.frame;
+    const std::string caption(s.caption);
+    HWND control = CreateWindowExA(
+        0, "BUTTON", caption.c_str(),
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTO3STATE | (firstInFrame ? WS_GROUP : 0), 0, 0,
+        0, 0, dialog, reinterpret_cast<HMENU>(INT_PTR(checkBoxId(box))),
+        GetModuleHandleA(nullptr), nullptr);
+    if (!control) continue;
+    SendMessageA(control, WM_SETFONT, WPARAM(font), FALSE);
+    SetWindowPos(control, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    after = control;
+  }
+}
 
 // Every control at its twips (a check box's place is inside its frame, the
 // others' in the client area) at the dialog's DPI.
@@ -70,9 +94,12 @@ INT_PTR CALLBACK dialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARA
         SendMessageA(dialog, WM_SETICON, ICON_BIG, LPARAM(state->icon));
         SendMessageA(dialog, WM_SETICON, ICON_SMALL, LPARAM(state->icon));
       }
+      createCheckBoxes(dialog);
       placeControls(dialog);
       runHandler("Form2 Load", state->events->load);
-      return TRUE;  // the focus goes to the first tab stop, Check1
+      // The boxes were made after the dialog chose its first focus.
+      SetFocus(GetDlgItem(dialog, checkBoxId(1)));
+      return FALSE;
     }
     case WM_COMMAND:
       if (!state || HIWORD(wParam) != BN_CLICKED) break;

@@ -36,10 +36,7 @@
 #define IDD_OPTIONS 200
 #define IDC_FRAME1 201
 #define IDC_FRAME2 202
-#define IDC_CHECK1 211 /* Check1 to Check5: 211 to 215 */
-#define IDC_CHECK2 212
-#define IDC_CHECK3 213
-#define IDC_CHECK4 214
-#define IDC_CHECK5 215
+/* Check1, Check2, ...: 211 on, one a switch; made when the dialog opens. */
+#define IDC_CHECK1 211
 /* Command1 (Ok) and Command2 (Cancel) are IDOK and IDCANCEL. */
 #define IDC_COMMAND3 220
