@@ -2,7 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
+#include <string>
 
 #include "platform/errors.h"
 
@@ -25,17 +25,9 @@ void endWith(int status) {
 }  // namespace
 
 void runHandler(const char* event, const std::function<void()>& handler) {
-  try {
-    handler();
-  } catch (const ProgramEnded& ended) {
-    endWith(ended.status);
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "velmora: %s failed: %s\n", event, error.what());
-    endWith(1);
-  } catch (...) {
-    std::fprintf(stderr, "velmora: %s failed: unknown error\n", event);
-    endWith(1);
-  }
+  runGuarded(
+      event, handler, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); },
+      endWith);
 }
 
 void endProcess(int status) {

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <string>
 
 #include "platform/errors.h"
@@ -17,8 +16,7 @@ bool hasStandardError() {
   return error != nullptr && error != INVALID_HANDLE_VALUE;
 }
 
-void report(const char* event, const char* what) {
-  const std::string line = std::string("velmora: ") + event + " failed: " + what;
+void report(const std::string& line) {
   OutputDebugStringA((line + "\n").c_str());
   if (hasStandardError()) {
     std::fprintf(stderr, "%s\n", line.c_str());
@@ -30,17 +28,7 @@ void report(const char* event, const char* what) {
 }  // namespace
 
 void runHandler(const char* event, const std::function<void()>& handler) {
-  try {
-    handler();
-  } catch (const ProgramEnded& ended) {
-    endProcess(ended.status);
-  } catch (const std::exception& error) {
-    report(event, error.what());
-    endProcess(1);
-  } catch (...) {
-    report(event, "unknown error");
-    endProcess(1);
-  }
+  runGuarded(event, handler, report, endProcess);
 }
 
 void endProcess(int status) {
