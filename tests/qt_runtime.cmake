@@ -22,7 +22,8 @@ set(qt_runtime_screens
   "96|{\"screens\":[{\"name\":\"s\",\"x\":0,\"y\":0,\"width\":1024,\"height\":768,\"logicalDpi\":96,\"dpr\":1}]}|"
   "120|{\"screens\":[{\"name\":\"s\",\"x\":0,\"y\":0,\"width\":1280,\"height\":1024,\"logicalDpi\":120,\"dpr\":1}]}|"
   "120-unscaled|{\"screens\":[{\"name\":\"s\",\"x\":0,\"y\":0,\"width\":1280,\"height\":1024,\"logicalDpi\":120,\"dpr\":1}]}|QT_ENABLE_HIGHDPI_SCALING=0"
-  "dpr2|{\"screens\":[{\"name\":\"s\",\"x\":0,\"y\":0,\"width\":1024,\"height\":768,\"logicalDpi\":96,\"dpr\":2}]}|"
+  # Scaled by Qt itself, as on X11, where the platform's own ratio is 1.
+  "dpr2|{\"screens\":[{\"name\":\"s\",\"x\":0,\"y\":0,\"width\":2048,\"height\":1536,\"logicalDpi\":96,\"dpr\":1}]}|QT_SCALE_FACTOR=2"
 )
 foreach(row IN LISTS qt_runtime_screens)
   string(REPLACE "|" ";" fields "${row}")

@@ -7,13 +7,13 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPaintEvent>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -241,9 +241,9 @@ TEST_F(SaverWindowTest, PicturesThatCannotBeDrawnAreErrors) {
 TEST_F(SaverWindowTest, ShowsFramelessOverTheWholeScreenWithNoPointer) {
   showAndSettle();
   EXPECT_EQ(window_->geometry(), QGuiApplication::primaryScreen()->geometry());
-  EXPECT_TRUE(window_->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_TRUE(window_->flags() & Qt::FramelessWindowHint);
   EXPECT_TRUE(window_->windowState() & Qt::WindowFullScreen);
-  EXPECT_EQ(window_->windowTitle(), "Form1");
+  EXPECT_EQ(window_->title(), "Form1");
 
   const QCursor pointer = window_->cursor();
   if (pointer.shape() == Qt::BitmapCursor) {
@@ -257,43 +257,30 @@ TEST_F(SaverWindowTest, ShowsFramelessOverTheWholeScreenWithNoPointer) {
   }
 }
 
-class PaintRecorder : public QObject {
- public:
-  QRegion painted;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
-    return false;
-  }
-};
-
-TEST_F(SaverWindowTest, OnlyTheRectanglesDrawnOnArePushedToTheScreen) {
+// The X server is sent only what was drawn, both drawings of a handler in
+// one push once it is done: the window's logical pixels that take in the
+// drawn device pixels, a pixel more at a ratio that is not whole.
+TEST_F(SaverWindowTest, OnlyTheRectanglesDrawnOnArePushedToTheScreenInOnePush) {
   showAndSettle();
-  PaintRecorder recorder;
-  window_->installEventFilter(&recorder);
+  EXPECT_EQ(window_->lastPush(), QRegion(QRect(QPoint(), window_->size())))
+      << "the first expose shows the whole canvas";
   window_->drawPicture(Picture{Holder::Imag, 0}, 1440, 720, QSizeF(2880, 1440));
   window_->drawPicture(Picture{Holder::Image1, 0}, 2880, 1440);
-  QTest::qWait(100);
-  window_->removeEventFilter(&recorder);
+  EXPECT_EQ(window_->lastPush(), QRegion(QRect(QPoint(), window_->size())))
+      << "nothing is pushed while the handler still draws";
+  QTest::qWait(50);
 
-  // The same two rectangles in the window's logical pixels.
   const double ratio = thisScreen().devicePixelRatio;
   auto logical = [ratio](QRect r) {
     return QRectF(r.x() / ratio, r.y() / ratio, r.width() / ratio, r.height() / ratio).toAlignedRect();
   };
-  const QRegion expected = QRegion(logical(thisScreen().stretched)) + QRegion(logical(thisScreen().marker));
-  EXPECT_EQ(recorder.painted.boundingRect(), expected.boundingRect());
-  EXPECT_TRUE((recorder.painted - expected).isEmpty());
-
-  // What the window shows of that area is the canvas, pixel for pixel.
-  const QRect area = expected.boundingRect();
-  const QImage shown = window_->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
-  const QPoint origin(int(area.x() * ratio), int(area.y() * ratio));
-  const QRect r = thisScreen().stretched;
-  for (QPoint p : {r.topLeft(), r.center(), r.bottomRight(), thisScreen().marker.center(),
-                   thisScreen().marker.topLeft() + QPoint(1, 1)})
-    EXPECT_EQ(shown.pixelColor(p - origin), pixel(p)) << "(" << p.x() << ", " << p.y() << ")";
+  const int slack = ratio == std::floor(ratio) ? 0 : 1;
+  const QRegion drawn = QRegion(logical(thisScreen().stretched)) + QRegion(logical(thisScreen().marker));
+  QRegion allowed;
+  for (const QRect& r : drawn) allowed += r.adjusted(-slack, -slack, slack, slack);
+  const QRegion pushed = window_->lastPush();
+  EXPECT_TRUE((drawn - pushed).isEmpty()) << "part of a drawing was not pushed";
+  EXPECT_TRUE((pushed - allowed).isEmpty()) << "more than the drawings was pushed";
 }
 
 TEST_F(SaverWindowTest, ActivateComesAtFirstShowAndAtEachLaterActivation) {
@@ -309,7 +296,7 @@ TEST_F(SaverWindowTest, ActivateComesAtFirstShowAndAtEachLaterActivation) {
     other.show();
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    window_->activateWindow();
+    window_->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
     QTest::qWait(20);
     EXPECT_EQ(events_.size(), size_t(round)) << "activation " << round;

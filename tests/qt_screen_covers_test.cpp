@@ -31,7 +31,7 @@ class ScreenCoversTest : public ::testing::Test {
   std::vector<QWidget*> coverWidgets() const {
     std::vector<QWidget*> found;
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (w != &window_ && w->isVisible()) found.push_back(w);
+      if (w->isVisible()) found.push_back(w);
     return found;
   }
 

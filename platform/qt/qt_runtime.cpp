@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QWindow>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -365,8 +366,14 @@ void QtRuntime::messageBox(std::string_view text) {
   impl_->ensureGui();
   QString shown = QString::fromUtf8(text.data(), qsizetype(text.size()));
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  QWidget* parent = impl_->dialog ? static_cast<QWidget*>(impl_->dialog) : impl_->form1.get();
-  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Velmora"), shown, QMessageBox::Ok, parent);
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Velmora"), shown, QMessageBox::Ok,
+                  impl_->dialog);
+  // The saver window is no widget: it owns the box through the window
+  // system instead, which keeps the box above it.
+  if (!impl_->dialog && impl_->form1) {
+    box.winId();
+    box.windowHandle()->setTransientParent(impl_->form1.get());
+  }
   box.exec();
 }
 

@@ -1,15 +1,17 @@
 #include "platform/qt/saver_window.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
-#include <QWindow>
+#include <QWidget>
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "assets/asset_table.h"
 #include "platform/errors.h"
@@ -25,51 +27,59 @@ namespace {
 // still fits in memory.
 constexpr int kLargestSide = 32768;
 
+// Qt copies each rectangle it sends to the X server, unless it is the
+// whole canvas, into a buffer it keeps for good at the largest size it
+// ever needed. A large area is pushed in bands of at most this many bytes,
+// so that buffer stays this small.
+constexpr qint64 kBandBytes = 256 * 1024;
+
 QCursor invisiblePointer() {
   const QPixmap picture(assetPath(assets::kPointerPicture));
   if (picture.isNull()) return QCursor(Qt::BlankCursor);
   return QCursor(picture, 0, 0);
 }
 
+QEvent::Type pushEvent() {
+  static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return type;
+}
+
+qint64 bytesOf(const QRegion& area, double ratio) {
+  qint64 pixels = 0;
+  for (const QRect& r : area) pixels += qint64(r.width()) * r.height();
+  return qint64(std::ceil(pixels * ratio * ratio)) * 4;
+}
+
 }  // namespace
 
 SaverWindow::SaverWindow(PictureStore& pictures, SaverWindowEvents events)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
-      pictures_(pictures),
-      events_(std::move(events)) {
-  setWindowTitle(QStringLiteral("Form1"));
-  setWindowIcon(QIcon(assetPath(assets::kProgramIcon)));
-  // The canvas covers every pixel, so nothing is painted underneath first.
-  setAttribute(Qt::WA_OpaquePaintEvent);
-  setAttribute(Qt::WA_NoSystemBackground);
-  QPalette black = palette();
-  black.setColor(QPalette::Window, Qt::black);
-  setPalette(black);
-  setMouseTracking(true);
-  setFocusPolicy(Qt::StrongFocus);
+    : pictures_(pictures), events_(std::move(events)) {
+  setFlags(Qt::Window | Qt::FramelessWindowHint);
+  setTitle(QStringLiteral("Form1"));
+  setIcon(QIcon(assetPath(assets::kProgramIcon)));
   setCursor(invisiblePointer());
+  connect(this, &QWindow::activeChanged, this, [this] { activeChange(); });
   fitCanvas();
 }
 
 void SaverWindow::showOnPrimaryScreen() {
+  setScreen(&primaryScreen());
   setGeometry(primaryScreen().geometry());
   // Read by a window manager as it maps the window: set before that.
   keepOutOfTaskBars(*this);
   showFullScreen();
   raise();
-  activateWindow();
-  setFocus();
+  requestActivate();
   active_ = true;
   raiseActivate();
 }
 
 void SaverWindow::showInHost(HostWindow& host) {
   host_ = &host;
-  winId();
-  windowHandle()->setParent(host.asParent());
+  setParent(host.asParent());
   fitIntoHost();
-  // Neither full screen nor activated nor focused: the host's owner keeps
-  // the keyboard and the pointer.
+  // Neither full screen nor activated: the host's owner keeps the
+  // keyboard and the pointer.
   show();
   host.onResized([this] {
     fitIntoHost();
@@ -78,9 +88,9 @@ void SaverWindow::showInHost(HostWindow& host) {
   raiseActivate();
 }
 
-// The host's size is in device pixels, the widget's in logical ones.
+// The host's size is in device pixels, the window's in logical ones.
 void SaverWindow::fitIntoHost() {
-  const double ratio = windowHandle()->devicePixelRatio();
+  const double ratio = devicePixelRatio();
   const QSize size = host_->deviceSize();
   setGeometry(0, 0, int(std::ceil(size.width() / ratio)), int(std::ceil(size.height() / ratio)));
 }
@@ -95,37 +105,91 @@ void SaverWindow::raiseActivate() {
   events_.activate();
 }
 
+// Only an activation after a deactivation raises activate again.
+void SaverWindow::activeChange() {
+  if (!isActive()) {
+    active_ = false;
+    return;
+  }
+  if (!host_ && !active_ && activatedOnce_) {
+    active_ = true;
+    raiseActivate();
+  }
+  active_ = true;
+}
+
 const QScreen& SaverWindow::dpiScreen() const {
-  if (host_ && windowHandle() && windowHandle()->screen()) return *windowHandle()->screen();
+  if (host_ && screen()) return *screen();
   return primaryScreen();
 }
 
 QSizeF SaverWindow::areaTwips() const {
   if (!host_) return screenSizeTwips(primaryScreen());
-  const double ratio = windowHandle()->devicePixelRatio();
-  return sizeTwips(QSizeF(host_->deviceSize()) / ratio, dpiScreen());
+  return sizeTwips(QSizeF(host_->deviceSize()) / devicePixelRatio(), dpiScreen());
+}
+
+QImage SaverWindow::canvas() {
+  QPaintDevice* device = canvas_.paintDevice();
+  if (!device || device->devType() != QInternal::Image)
+    throw RuntimeError("the window system gives the saver window no picture to draw on");
+  // A view at one device pixel per pixel, whatever ratio Qt gave its own.
+  auto* image = static_cast<QImage*>(device);
+  return QImage(const_cast<uchar*>(image->constBits()), image->width(), image->height(),
+                image->bytesPerLine(), image->format());
 }
 
 void SaverWindow::fitCanvas() {
-  QSize size;
+  QSize size, logicalSize;
   if (host_) {
     scale_ = TwipScale(dpiScreen().logicalDotsPerInchX(), dpiScreen().logicalDotsPerInchY(),
-                       windowHandle()->devicePixelRatio());
+                       devicePixelRatio());
     size = host_->deviceSize();
+    const double ratio = scale_.devicePixelRatio();
+    logicalSize = QSize(int(std::ceil(size.width() / ratio)), int(std::ceil(size.height() / ratio)));
   } else {
     QScreen& screen = primaryScreen();
     scale_ = TwipScale::of(screen);
     if (isVisible() && geometry() != screen.geometry()) setGeometry(screen.geometry());
     size = screenDeviceSize(screen);
+    logicalSize = screen.size();
   }
-  if (canvas_.size() == size) return;
-  canvas_ = QImage(size, QImage::Format_RGB32);
-  if (canvas_.isNull())
-    throw RuntimeError("cannot make a canvas of " + std::to_string(size.width()) + " x " +
-                       std::to_string(size.height()) + " pixels");
-  canvas_.fill(Qt::black);
+  if (size == canvasDeviceSize_) return;
+  const auto cannot = [&](const char* what) {
+    return RuntimeError(std::string(what) + std::to_string(size.width()) + " x " +
+                        std::to_string(size.height()) + " pixels");
+  };
+  if (size.width() > kLargestSide || size.height() > kLargestSide || size.isEmpty())
+    throw cannot("cannot make a canvas of ");
+  const QRect whole(QPoint(), logicalSize);
+  canvas_.resize(logicalSize);
+  // With Qt scaling, the canvas can be reached only once painting began.
+  canvas_.beginPaint(whole);
+  QImage pixels = canvas();
+  pixels.fill(Qt::black);
+  canvas_.endPaint();
+  // A window system that scaled the canvas itself would put every place
+  // at the wrong size.
+  if (pixels.width() < size.width() || pixels.height() < size.height())
+    throw cannot(("the window system gives a canvas of " + std::to_string(pixels.width()) + " x " +
+                  std::to_string(pixels.height()) + " pixels for ").c_str());
+  canvasDeviceSize_ = size;
   layers_.clear();
-  update();
+  unpushed_ = whole;
+  schedulePush();
+}
+
+// The logical pixels whose device pixels take in the area. Qt scales the
+// region it is given by the same ratio both when it marks and when it
+// pushes, so marking and pushing this one region always agree.
+QRegion SaverWindow::logicalCover(const QRect& deviceArea) const {
+  const double ratio = scale_.devicePixelRatio();
+  QRect cover = QRectF(deviceArea.x() / ratio, deviceArea.y() / ratio, deviceArea.width() / ratio,
+                       deviceArea.height() / ratio)
+                    .toAlignedRect();
+  // Scaled back by a ratio that is not whole, a logical edge may round to
+  // one device pixel inside the area.
+  if (ratio != std::floor(ratio)) cover.adjust(-1, -1, 1, 1);
+  return cover;
 }
 
 void SaverWindow::drawPicture(const Picture& picture, double xTwips, double yTwips,
@@ -140,59 +204,75 @@ void SaverWindow::drawPicture(const Picture& picture, double xTwips, double yTwi
   // A copy larger than the canvas (the background, which only Activate
   // draws) would hold more memory than the screen itself for a picture
   // drawn once: it is scaled for this drawing and let go.
-  const bool fits = size.width() <= canvas_.width() && size.height() <= canvas_.height();
+  const bool fits = size.width() <= canvasDeviceSize_.width() && size.height() <= canvasDeviceSize_.height();
   const QImage image = pictures_.scaled(
       picture, size, fits ? PictureStore::Copy::keep : PictureStore::Copy::letGo);
   const bool opaque = !image.hasAlphaChannel();
   const QRect target(scale_.devicePoint(xTwips, yTwips), size);
   // Drawn again where it lies, a picture changes only what was drawn over
-  // it since: only that is copied and pushed to the screen.
-  const QRegion changed = layers_.drawn(picture, target, opaque);
+  // it since: only that is drawn and pushed to the screen.
+  const QRegion changed = layers_.drawn(picture, target, opaque) & QRect(QPoint(), canvasDeviceSize_);
   if (changed.isEmpty()) return;
-  QPainter painter(&canvas_);
-  // Opaque pictures replace what they cover; an icon blends, so its
-  // transparent pixels leave the canvas as it was.
-  painter.setCompositionMode(opaque ? QPainter::CompositionMode_Source
-                                     : QPainter::CompositionMode_SourceOver);
+  QRegion marked;
+  for (const QRect& area : changed) marked += logicalCover(area);
+  canvas_.beginPaint(marked);
+  {
+    QImage pixels = canvas();
+    QPainter painter(&pixels);
+    // Opaque pictures replace what they cover; an icon blends, so its
+    // transparent pixels leave the canvas as it was.
+    painter.setCompositionMode(opaque ? QPainter::CompositionMode_Source
+                                       : QPainter::CompositionMode_SourceOver);
+    for (const QRect& area : changed)
+      painter.drawImage(area.topLeft(), image, area.translated(-target.topLeft()));
+  }
+  canvas_.endPaint();
+  unpushed_ += marked;
+  schedulePush();
+}
+
+// Every drawing of one handler goes out together, once the handler is
+// done: a tick is one write to the X server.
+void SaverWindow::schedulePush() {
+  if (pushPosted_) return;
+  pushPosted_ = true;
+  QCoreApplication::postEvent(this, new QEvent(pushEvent()));
+}
+
+void SaverWindow::push(const QRegion& area) {
+  if (area.isEmpty()) return;
+  lastPush_ = area;
   const double ratio = scale_.devicePixelRatio();
-  for (const QRect& area : changed) {
-    painter.drawImage(area.topLeft(), image, area.translated(-target.topLeft()));
-    update(QRectF(area.x() / ratio, area.y() / ratio, area.width() / ratio,
-                  area.height() / ratio)
-               .toAlignedRect());
+  if (bytesOf(area, ratio) <= kBandBytes) {
+    canvas_.flush(area, this);
+    return;
+  }
+  const QRect bounds = area.boundingRect();
+  const int rows = std::max(1, int(kBandBytes / (4 * ratio * ratio * bounds.width())));
+  for (int top = bounds.top(); top <= bounds.bottom(); top += rows) {
+    const QRegion band = area & QRect(bounds.left(), top, bounds.width(), rows);
+    if (!band.isEmpty()) canvas_.flush(band, this);
   }
 }
 
-void SaverWindow::paintEvent(QPaintEvent* event) {
-  QPainter painter(this);
-  const double ratio = scale_.devicePixelRatio();
-  const QRect canvasArea(QPoint(0, 0), (QSizeF(canvas_.size()) / ratio).toSize());
-  for (const QRect& area : event->region()) {
-    if (!canvasArea.contains(area)) painter.fillRect(area, Qt::black);
-    const QRect shown = area & canvasArea;
-    if (shown.isEmpty()) continue;
-    const QRectF source(shown.x() * ratio, shown.y() * ratio, shown.width() * ratio,
-                        shown.height() * ratio);
-    painter.drawImage(QRectF(shown), canvas_, source);
-  }
+void SaverWindow::exposeEvent(QExposeEvent*) {
+  if (!isExposed()) return;
+  const QRegion drawn = std::exchange(unpushed_, QRegion());
+  push(drawn);
+  // The rest the X server holds already: it is copied there, not sent.
+  const QRegion rest = QRegion(QRect(QPoint(), size())) - drawn;
+  if (!rest.isEmpty()) canvas_.flush(rest, this);
+  lastPush_ = QRect(QPoint(), size());
 }
 
 bool SaverWindow::event(QEvent* event) {
-  switch (event->type()) {
-    case QEvent::WindowActivate:
-      if (!host_ && !active_ && activatedOnce_) {
-        active_ = true;
-        raiseActivate();
-      }
-      active_ = true;
-      break;
-    case QEvent::WindowDeactivate:
-      active_ = false;
-      break;
-    default:
-      break;
+  if (event->type() == pushEvent()) {
+    pushPosted_ = false;
+    // A window not yet shown gets everything at its first expose.
+    if (isExposed()) push(std::exchange(unpushed_, QRegion()));
+    return true;
   }
-  return QWidget::event(event);
+  return QWindow::event(event);
 }
 
 bool SaverWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -204,7 +284,7 @@ bool SaverWindow::eventFilter(QObject* watched, QEvent* event) {
       mouseMoveEvent(static_cast<QMouseEvent*>(event));
       return true;
     default:
-      return QWidget::eventFilter(watched, event);
+      return QWindow::eventFilter(watched, event);
   }
 }
 
@@ -219,7 +299,7 @@ void SaverWindow::mouseMoveEvent(QMouseEvent* event) {
 }
 
 // A click or the wheel is not a movement: they are taken and dropped here
-// so no parent or default handler makes anything of them.
+// so no default handler makes anything of them.
 void SaverWindow::mousePressEvent(QMouseEvent* event) { event->accept(); }
 void SaverWindow::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
 void SaverWindow::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }

@@ -6,9 +6,11 @@
 //  - Every drawing goes to the canvas, an image at the device resolution
 //    of what the window covers, that starts black; places and sizes are
 //    twips, turned into device pixels through the screen's logical DPI and
-//    device pixel ratio. The window repaints itself from the canvas, and
-//    only the rectangles drawn on since the last repaint are pushed to the
-//    screen.
+//    device pixel ratio. The canvas is the window's own backing store:
+//    there is no second copy of the screen. What was drawn since the last
+//    push is pushed to the screen in one go when control returns to the
+//    event loop, and only while the window is exposed; an expose pushes
+//    the whole window.
 //  - showOnPrimaryScreen() places the window over the whole primary screen
 //    (the geometry is set first: without a window manager nothing else
 //    would size it), keeps it out of task bars and pagers, shows it and
@@ -26,8 +28,11 @@
 //    events this one filters (see watchInputOf) counts as its own.
 #pragma once
 
+#include <QBackingStore>
+#include <QEvent>
 #include <QImage>
-#include <QWidget>
+#include <QRegion>
+#include <QWindow>
 #include <functional>
 #include <optional>
 
@@ -37,6 +42,8 @@
 #include "platform/qt/twip_scale.h"
 #include "platform/runtime.h"
 
+class QWidget;
+
 namespace velmora {
 
 struct SaverWindowEvents {
@@ -45,7 +52,7 @@ struct SaverWindowEvents {
   std::function<void()> mouseMove;
 };
 
-class SaverWindow : public QWidget {
+class SaverWindow : public QWindow {
  public:
   SaverWindow(PictureStore& pictures, SaverWindowEvents events);
 
@@ -64,7 +71,13 @@ class SaverWindow : public QWidget {
   void drawPicture(const Picture& picture, double xTwips, double yTwips,
                    std::optional<QSizeF> sizeTwips = std::nullopt);
 
-  const QImage& canvas() const { return canvas_; }
+  // The canvas's pixels, shared, not copied: valid until the next
+  // fitCanvas().
+  QImage canvas();
+
+  // The area of the last push to the screen, in the window's logical
+  // pixels, for tests and benchmarks that check nothing more is sent.
+  const QRegion& lastPush() const { return lastPush_; }
 
   // Sizes the canvas for the primary screen, or the host, as it is now; a
   // new size starts again from black. Whoever handles activate calls it
@@ -78,7 +91,7 @@ class SaverWindow : public QWidget {
  protected:
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
+  void exposeEvent(QExposeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -88,12 +101,22 @@ class SaverWindow : public QWidget {
 
  private:
   void raiseActivate();
+  void activeChange();
   void fitIntoHost();
   const QScreen& dpiScreen() const;
+  QRegion logicalCover(const QRect& deviceArea) const;
+  void schedulePush();
+  void push(const QRegion& area);
 
   PictureStore& pictures_;
   SaverWindowEvents events_;
-  QImage canvas_;
+  QBackingStore canvas_{this};
+  QSize canvasDeviceSize_;
+  // Drawn since the last push, in logical pixels: the very region each
+  // drawing was begun with, so Qt pushes exactly what it marked.
+  QRegion unpushed_;
+  QRegion lastPush_;
+  bool pushPosted_ = false;
   PictureLayers layers_;
   TwipScale scale_{96, 96, 1};
   bool activatedOnce_ = false;

@@ -3,7 +3,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QWidget>
+#include <QWindow>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -35,7 +35,7 @@ xcb_window_t rootWindow(xcb_connection_t* connection) {
 
 }  // namespace
 
-void keepOutOfTaskBars(QWidget& window) {
+void keepOutOfTaskBars(QWindow& window) {
   xcb_connection_t* connection = x11Connection();
   if (!connection) return;
   const xcb_atom_t states[] = {atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),

@@ -13,11 +13,11 @@
 
 #include <QPoint>
 
-class QWidget;
+class QWindow;
 
 namespace velmora {
 
-void keepOutOfTaskBars(QWidget& window);
+void keepOutOfTaskBars(QWindow& window);
 
 QPoint pointerDevicePosition();
 
