@@ -81,7 +81,9 @@ class SaverWindow : public QWindow {
 
   // Sizes the canvas for the primary screen, or the host, as it is now; a
   // new size starts again from black. Whoever handles activate calls it
-  // first, in the handler, so that a failure is reported as the handler's.
+  // first, in the handler, so that a failure is reported as the handler's:
+  // RuntimeError for a size beyond any screen, and for a window system
+  // that gives fewer pixels than the device has.
   void fitCanvas();
 
   // The size of what the window covers in twips, whole numbers: the
