@@ -5,7 +5,7 @@
 //   velmora_scene_bench [--screen=WxH[@DPR]] [--xvfb] [Google Benchmark flags]
 //
 // Each case runs the handler on the saver window brought up as `/s` brings
-// it up, after its Activate, and then lets Qt deliver the repaint the
+// it up, after its Activate, and then lets Qt deliver the push the
 // handler asked for, so the figure holds the drawing on the canvas and the
 // push of the changed pixels to the window. The ".../draw" cases time the
 // handler alone: the repaint still runs after each step, off the clock,
@@ -30,7 +30,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QPaintEvent>
+#include <QWindow>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
@@ -42,6 +42,7 @@
 
 #include "app/program.h"
 #include "platform/qt/qt_runtime.h"
+#include "platform/qt/saver_window.h"
 #include "scene/form1.h"
 
 namespace velmora {
@@ -76,9 +77,34 @@ void waitForXServer() {
     std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
+// The pushes to the screen and the logical pixels they cover, so a case
+// shows how much of the window each step sends.
+struct PushCounter {
+  double pushes = 0;
+  double pixels = 0;
+  int seen = 0;
+
+  static SaverWindow* saverWindow() {
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+      if (auto* saver = dynamic_cast<SaverWindow*>(window)) return saver;
+    return nullptr;
+  }
+
+  void count() {
+    const SaverWindow* saver = saverWindow();
+    if (!saver || saver->pushCount() == seen) return;
+    seen = saver->pushCount();
+    ++pushes;
+    for (const QRect& area : saver->lastPush()) pixels += double(area.width()) * area.height();
+  }
+};
+
+PushCounter* pushes = nullptr;
+
 void deliverRepaint() {
   QApplication::processEvents();
   waitForXServer();
+  if (pushes) pushes->count();
 }
 
 void repaintAfterStep(benchmark::State& state, bool timed) {
@@ -91,30 +117,12 @@ void repaintAfterStep(benchmark::State& state, bool timed) {
   state.ResumeTiming();
 }
 
-// Counts the repaints Qt delivers and the logical pixels they cover, so a
-// case shows how much of the window each step pushes.
-class RepaintCounter : public QObject {
- public:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) {
-      ++paints;
-      for (const QRect& area : static_cast<QPaintEvent*>(event)->region())
-        pixels += double(area.width()) * area.height();
-    }
-    return false;
-  }
-  double paints = 0;
-  double pixels = 0;
-};
-
-RepaintCounter* repaints = nullptr;
-
-void startCounting() { repaints->paints = repaints->pixels = 0; }
+void startCounting() { pushes->pushes = pushes->pixels = 0; }
 
 void reportCounts(benchmark::State& state) {
   using benchmark::Counter;
-  state.counters["repaints"] = Counter(repaints->paints, Counter::kAvgIterations);
-  state.counters["pixels"] = Counter(repaints->pixels, Counter::kAvgIterations);
+  state.counters["pushes"] = Counter(pushes->pushes, Counter::kAvgIterations);
+  state.counters["pixels"] = Counter(pushes->pixels, Counter::kAvgIterations);
 }
 
 // Every tick lays the hands anew from the real clock: the dial patch and
@@ -242,6 +250,9 @@ int runAt(const Screen& screen, bool onX, int argc, char** argv) {
   QtRuntime runtime(qtArgc, qtArgv);
   Program program(runtime);
   Form1* form1 = &program.form1();
+  // The runtime starts Qt, its own way, at the first call that needs the
+  // window system; the timer below needs the application already.
+  runtime.screenWidth();
   // A timer event, not a posted one: inside the delivery of a posted event
   // Qt would hold back the repaints the cases post.
   QTimer::singleShot(1, [&] {
@@ -259,9 +270,8 @@ int runAt(const Screen& screen, bool onX, int argc, char** argv) {
     for (const char* key : {"1", "2", "3", "4"})
       runtime.writeSetting("velmora", "settings", key, "0");
     deliverRepaint();
-    RepaintCounter counter;
-    repaints = &counter;
-    qApp->installEventFilter(&counter);
+    PushCounter counter;
+    pushes = &counter;
     registerCases(screen, form1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -242,6 +242,7 @@ void SaverWindow::schedulePush() {
 void SaverWindow::push(const QRegion& area) {
   if (area.isEmpty()) return;
   lastPush_ = area;
+  ++pushCount_;
   const double ratio = scale_.devicePixelRatio();
   if (bytesOf(area, ratio) <= kBandBytes) {
     canvas_.flush(area, this);
@@ -263,6 +264,7 @@ void SaverWindow::exposeEvent(QExposeEvent*) {
   const QRegion rest = QRegion(QRect(QPoint(), size())) - drawn;
   if (!rest.isEmpty()) canvas_.flush(rest, this);
   lastPush_ = QRect(QPoint(), size());
+  ++pushCount_;
 }
 
 bool SaverWindow::event(QEvent* event) {

@@ -76,8 +76,10 @@ class SaverWindow : public QWindow {
   QImage canvas();
 
   // The area of the last push to the screen, in the window's logical
-  // pixels, for tests and benchmarks that check nothing more is sent.
+  // pixels, and the number of pushes so far, for tests and benchmarks
+  // that check nothing more is sent.
   const QRegion& lastPush() const { return lastPush_; }
+  int pushCount() const { return pushCount_; }
 
   // Sizes the canvas for the primary screen, or the host, as it is now; a
   // new size starts again from black. Whoever handles activate calls it
@@ -118,6 +120,7 @@ class SaverWindow : public QWindow {
   // drawing was begun with, so Qt pushes exactly what it marked.
   QRegion unpushed_;
   QRegion lastPush_;
+  int pushCount_ = 0;
   bool pushPosted_ = false;
   PictureLayers layers_;
   TwipScale scale_{96, 96, 1};
