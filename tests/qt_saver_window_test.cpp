@@ -257,30 +257,74 @@ TEST_F(SaverWindowTest, ShowsFramelessOverTheWholeScreenWithNoPointer) {
   }
 }
 
-// The X server is sent only what was drawn, both drawings of a handler in
-// one push once it is done: the window's logical pixels that take in the
-// drawn device pixels, a pixel more at a ratio that is not whole.
-TEST_F(SaverWindowTest, OnlyTheRectanglesDrawnOnArePushedToTheScreenInOnePush) {
+// The window's logical pixels that take in a rectangle of device pixels.
+QRect logicalOf(QRect r) {
+  const double ratio = thisScreen().devicePixelRatio;
+  return QRectF(r.x() / ratio, r.y() / ratio, r.width() / ratio, r.height() / ratio).toAlignedRect();
+}
+
+// The same, a pixel more at a ratio that is not whole.
+QRegion logicalWithSlack(const QRegion& region) {
+  const double ratio = thisScreen().devicePixelRatio;
+  const int slack = ratio == std::floor(ratio) ? 0 : 1;
+  QRegion grown;
+  for (const QRect& r : region) grown += r.adjusted(-slack, -slack, slack, slack);
+  return grown;
+}
+
+// The X server is sent only the pixels drawings changed, both drawings of
+// a handler in one push once it is done: the marker's masked columns leave
+// the picture under them as it was.
+TEST_F(SaverWindowTest, OnlyThePixelsDrawingsChangedArePushedInOnePush) {
   showAndSettle();
   EXPECT_EQ(window_->lastPush(), QRegion(QRect(QPoint(), window_->size())))
       << "the first expose shows the whole canvas";
+  const int pushes = window_->pushCount();
   window_->drawPicture(Picture{Holder::Imag, 0}, 1440, 720, QSizeF(2880, 1440));
   window_->drawPicture(Picture{Holder::Image1, 0}, 2880, 1440);
-  EXPECT_EQ(window_->lastPush(), QRegion(QRect(QPoint(), window_->size())))
-      << "nothing is pushed while the handler still draws";
+  EXPECT_EQ(window_->pushCount(), pushes) << "nothing is pushed while the handler still draws";
   QTest::qWait(50);
+  EXPECT_EQ(window_->pushCount(), pushes + 1);
 
-  const double ratio = thisScreen().devicePixelRatio;
-  auto logical = [ratio](QRect r) {
-    return QRectF(r.x() / ratio, r.y() / ratio, r.width() / ratio, r.height() / ratio).toAlignedRect();
-  };
-  const int slack = ratio == std::floor(ratio) ? 0 : 1;
-  const QRegion drawn = QRegion(logical(thisScreen().stretched)) + QRegion(logical(thisScreen().marker));
-  QRegion allowed;
-  for (const QRect& r : drawn) allowed += r.adjusted(-slack, -slack, slack, slack);
+  const QRect marker = thisScreen().marker;
+  const int masked = int(kMaskedColumns * marker.width() / 32.0);
+  const QRect opaquePart = marker.adjusted(masked + 2, 0, 0, 0);
+  const QRegion mustGo = QRegion(logicalOf(thisScreen().stretched)) + QRegion(logicalOf(opaquePart));
+  const QRegion mayGo =
+      logicalWithSlack(QRegion(logicalOf(thisScreen().stretched)) + QRegion(logicalOf(marker)));
   const QRegion pushed = window_->lastPush();
-  EXPECT_TRUE((drawn - pushed).isEmpty()) << "part of a drawing was not pushed";
-  EXPECT_TRUE((pushed - allowed).isEmpty()) << "more than the drawings was pushed";
+  EXPECT_TRUE((mustGo - pushed).isEmpty()) << "part of a drawing was not pushed";
+  EXPECT_TRUE((pushed - mayGo).isEmpty()) << "more than the drawings was pushed";
+}
+
+// What a clock tick does to the balls that stay where they are: the patch
+// is laid again over the old ball, and the ball again in its place. The
+// pixels come out as they were, and nothing goes to the X server.
+TEST_F(SaverWindowTest, DrawingWhatIsAlreadyThereSendsNothing) {
+  showAndSettle();
+  const Picture patch{Holder::Image7, 0}, ball{Holder::Image1, 0};
+  const auto tick = [&](double ballX) {
+    window_->drawPicture(patch, 1000, 1000, QSizeF(5550, 4755));
+    window_->drawPicture(ball, ballX, 2000);
+    QTest::qWait(30);
+  };
+  tick(2000);
+  const int pushes = window_->pushCount();
+  const QImage before = window_->canvas().copy();
+  tick(2000);
+  EXPECT_EQ(window_->pushCount(), pushes) << "a tick that changed no pixel pushed something";
+  EXPECT_EQ(window_->canvas(), before);
+
+  tick(2600);
+  ASSERT_EQ(window_->pushCount(), pushes + 1) << "a ball that moved was not pushed";
+  const TwipScale scale = TwipScale::of(*QGuiApplication::primaryScreen());
+  const QRect was(scale.devicePoint(2000, 2000), thisScreen().marker.size());
+  const QRect now(scale.devicePoint(2600, 2000), thisScreen().marker.size());
+  const QRegion pushed = window_->lastPush();
+  EXPECT_TRUE(pushed.intersects(logicalOf(was))) << "the old place was not put back";
+  EXPECT_TRUE(pushed.intersects(logicalOf(now))) << "the new place was not pushed";
+  EXPECT_TRUE((pushed - logicalWithSlack(QRegion(logicalOf(was)) + QRegion(logicalOf(now)))).isEmpty())
+      << "more than the two places was pushed";
 }
 
 TEST_F(SaverWindowTest, ActivateComesAtFirstShowAndAtEachLaterActivation) {

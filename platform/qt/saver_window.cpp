@@ -167,6 +167,8 @@ void SaverWindow::fitCanvas() {
   QImage pixels = canvas();
   pixels.fill(Qt::black);
   canvas_.endPaint();
+  changes_.clear();
+  changes_.allChange(QRect(QPoint(), pixels.size()));
   // A window system that scaled the canvas itself would put every place
   // at the wrong size.
   if (pixels.width() < size.width() || pixels.height() < size.height())
@@ -174,13 +176,10 @@ void SaverWindow::fitCanvas() {
                   std::to_string(pixels.height()) + " pixels for ").c_str());
   canvasDeviceSize_ = size;
   layers_.clear();
-  unpushed_ = whole;
   schedulePush();
 }
 
-// The logical pixels whose device pixels take in the area. Qt scales the
-// region it is given by the same ratio both when it marks and when it
-// pushes, so marking and pushing this one region always agree.
+// The logical pixels whose device pixels take in the area.
 QRegion SaverWindow::logicalCover(const QRect& deviceArea) const {
   const double ratio = scale_.devicePixelRatio();
   QRect cover = QRectF(deviceArea.x() / ratio, deviceArea.y() / ratio, deviceArea.width() / ratio,
@@ -210,7 +209,8 @@ void SaverWindow::drawPicture(const Picture& picture, double xTwips, double yTwi
   const bool opaque = !image.hasAlphaChannel();
   const QRect target(scale_.devicePoint(xTwips, yTwips), size);
   // Drawn again where it lies, a picture changes only what was drawn over
-  // it since: only that is drawn and pushed to the screen.
+  // it since: only that is drawn, and of that only the pixels that come
+  // out otherwise than they were are pushed to the screen.
   const QRegion changed = layers_.drawn(picture, target, opaque) & QRect(QPoint(), canvasDeviceSize_);
   if (changed.isEmpty()) return;
   QRegion marked;
@@ -218,6 +218,7 @@ void SaverWindow::drawPicture(const Picture& picture, double xTwips, double yTwi
   canvas_.beginPaint(marked);
   {
     QImage pixels = canvas();
+    changes_.keepBefore(pixels, changed);
     QPainter painter(&pixels);
     // Opaque pictures replace what they cover; an icon blends, so its
     // transparent pixels leave the canvas as it was.
@@ -227,7 +228,6 @@ void SaverWindow::drawPicture(const Picture& picture, double xTwips, double yTwi
       painter.drawImage(area.topLeft(), image, area.translated(-target.topLeft()));
   }
   canvas_.endPaint();
-  unpushed_ += marked;
   schedulePush();
 }
 
@@ -256,12 +256,23 @@ void SaverWindow::push(const QRegion& area) {
   }
 }
 
+// What changed since the last push, in the window's logical pixels. Qt
+// scales a region by the same ratio when it marks and when it pushes, and
+// each drawing marked the cover of all it drew over, so the cover of a
+// part of that is always among what Qt marked.
+QRegion SaverWindow::takeChanges() {
+  QRegion area;
+  for (const QRect& r : changes_.changed(canvas())) area += logicalCover(r);
+  changes_.clear();
+  return area;
+}
+
 void SaverWindow::exposeEvent(QExposeEvent*) {
   if (!isExposed()) return;
-  const QRegion drawn = std::exchange(unpushed_, QRegion());
-  push(drawn);
+  const QRegion changed = takeChanges();
+  push(changed);
   // The rest the X server holds already: it is copied there, not sent.
-  const QRegion rest = QRegion(QRect(QPoint(), size())) - drawn;
+  const QRegion rest = QRegion(QRect(QPoint(), size())) - changed;
   if (!rest.isEmpty()) canvas_.flush(rest, this);
   lastPush_ = QRect(QPoint(), size());
   ++pushCount_;
@@ -271,7 +282,7 @@ bool SaverWindow::event(QEvent* event) {
   if (event->type() == pushEvent()) {
     pushPosted_ = false;
     // A window not yet shown gets everything at its first expose.
-    if (isExposed()) push(std::exchange(unpushed_, QRegion()));
+    if (isExposed()) push(takeChanges());
     return true;
   }
   return QWindow::event(event);

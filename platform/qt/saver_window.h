@@ -7,10 +7,10 @@
 //    of what the window covers, that starts black; places and sizes are
 //    twips, turned into device pixels through the screen's logical DPI and
 //    device pixel ratio. The canvas is the window's own backing store:
-//    there is no second copy of the screen. What was drawn since the last
-//    push is pushed to the screen in one go when control returns to the
-//    event loop, and only while the window is exposed; an expose pushes
-//    the whole window.
+//    there is no second copy of the screen. The pixels that drawings
+//    changed since the last push are pushed to the screen in one go when
+//    control returns to the event loop, and only while the window is
+//    exposed; an expose pushes the whole window.
 //  - showOnPrimaryScreen() places the window over the whole primary screen
 //    (the geometry is set first: without a window manager nothing else
 //    would size it), keeps it out of task bars and pagers, shows it and
@@ -36,6 +36,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/qt/changed_pixels.h"
 #include "platform/qt/host_window.h"
 #include "platform/qt/picture_layers.h"
 #include "platform/qt/picture_store.h"
@@ -110,15 +111,14 @@ class SaverWindow : public QWindow {
   const QScreen& dpiScreen() const;
   QRegion logicalCover(const QRect& deviceArea) const;
   void schedulePush();
+  QRegion takeChanges();
   void push(const QRegion& area);
 
   PictureStore& pictures_;
   SaverWindowEvents events_;
   QBackingStore canvas_{this};
   QSize canvasDeviceSize_;
-  // Drawn since the last push, in logical pixels: the very region each
-  // drawing was begun with, so Qt pushes exactly what it marked.
-  QRegion unpushed_;
+  ChangedPixels changes_;
   QRegion lastPush_;
   int pushCount_ = 0;
   bool pushPosted_ = false;
