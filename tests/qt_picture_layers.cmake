@@ -1,6 +1,8 @@
 # Drawing a picture again where it lies: only the parts covered since are
-# copied and pushed. On the offscreen platform at ratios 1 and 2.
-add_executable(qt_picture_layers_test qt_test_main.cpp qt_picture_layers_test.cpp)
+# copied, and only the pixels that came out otherwise are pushed. On the
+# offscreen platform at ratios 1 and 2.
+add_executable(qt_picture_layers_test qt_test_main.cpp qt_picture_layers_test.cpp
+  qt_changed_pixels_test.cpp)
 target_link_libraries(qt_picture_layers_test PRIVATE velmora_qt GTest::gtest)
 
 # Scaled by Qt itself at ratio 2, as on X11, where the platform's own
