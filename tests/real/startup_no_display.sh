@@ -11,9 +11,9 @@ source "$(dirname "$0")/harness.sh"
 require_commands timeout
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
-# A display number no X server listens on.
-free=99
-while [[ -e /tmp/.X11-unix/X$free || -e /tmp/.X$free-lock ]]; do free=$((free + 1)); done
+# A display no X server can serve, whatever else runs on this machine: its
+# host is in a domain that never resolves.
+unserved=nobody.invalid:0
 
 # run_without_display ARGUMENT ENVIRONMENT...: runs the program; sets
 # status, and out and err to the files of what it wrote.
@@ -45,7 +45,7 @@ ends_silently() {
 }
 
 # Each way of having no display, as the program's environment.
-ways=("no DISPLAY|-u DISPLAY" "a display nobody serves|DISPLAY=:$free"
+ways=("no DISPLAY|-u DISPLAY" "a display nobody serves|DISPLAY=$unserved"
       "the X platform asked for by name|-u DISPLAY QT_QPA_PLATFORM=xcb")
 
 for way in "${ways[@]}"; do
