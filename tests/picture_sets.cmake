@@ -7,3 +7,10 @@ target_link_libraries(picture_set_choice_test PRIVATE
 set_target_properties(picture_set_choice_test PROPERTIES AUTOMOC OFF)
 gtest_discover_tests(picture_set_choice_test
   PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen LABELS fast)
+
+# The store's copies at their drawn sizes against Qt's averaged scaling.
+add_executable(qt_picture_store_test asset_test_main.cpp qt_picture_store_test.cpp)
+target_link_libraries(qt_picture_store_test PRIVATE velmora_qt GTest::gtest)
+set_target_properties(qt_picture_store_test PROPERTIES AUTOMOC OFF)
+gtest_discover_tests(qt_picture_store_test
+  PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen LABELS fast)

@@ -1,6 +1,7 @@
 #include "platform/qt/picture_store.h"
 
 #include <QImageReader>
+#include <QPainter>
 #include <string>
 
 #include "assets/asset_table.h"
@@ -15,6 +16,22 @@ namespace {
 QImage inDrawingFormat(const QImage& image) {
   return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                                        : QImage::Format_RGB32);
+}
+
+// Each picture comes from the smallest set that covers its drawn size, so
+// it shrinks by less than half. There a bilinear filter already weighs
+// every source pixel, as Qt's area-averaging smooth scaling does, for far
+// less work; a picture shrunk to under half its size (a small preview
+// drawing the smallest set) is averaged, so that no pixels are skipped.
+QImage resized(const QImage& image, QSize size) {
+  if (image.width() >= 2 * size.width() || image.height() >= 2 * size.height())
+    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  QImage resized(size, image.format());
+  QPainter painter(&resized);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.drawImage(QRect(QPoint(0, 0), size), image);
+  return resized;
 }
 
 assets::PictureAsset listed(const Picture& picture) {
@@ -55,7 +72,7 @@ QImage PictureStore::scaled(const Picture& picture, QSize deviceSize, Copy copy)
     return found->second;
   QImage made = decode(picture, deviceSize);
   if (made.size() != deviceSize) {
-    made = made.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    made = resized(made, deviceSize);
     ++scaleCount_;
   }
   if (copy == Copy::keep) kept_[key] = made;

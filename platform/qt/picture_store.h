@@ -6,7 +6,8 @@
 // <prefix><file> of the smallest set whose pixels are at least that size
 // (JPEG through Qt's jpeg reader; an icon through its ico reader, whose
 // masked pixels come out fully transparent), scales it smoothly down to
-// the size and lets the decoded picture go: only the chosen set's file is
+// the size (bilinear while it shrinks by less than half, averaged beyond)
+// and lets the decoded picture go: only the chosen set's file is
 // decoded, and nothing stays decoded larger than it is drawn. The scaled
 // copy is kept, so drawing the picture at that size again only copies
 // pixels; a copy the caller does not want kept (a picture drawn once,

@@ -1,0 +1,85 @@
+// The pictures the store hands out at their drawn sizes: against Qt's own
+// area-averaged smooth scaling of the same set, for the shrink factors the
+// set choice gives (under a half), a steep shrink of a small preview and a
+// stretch past the largest set. A copy that is shifted, clamped wrongly at
+// its edges, leaves pixels unwritten or loses the icons' transparency
+// strays far from the averaged picture, at its edges first.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QImageReader>
+#include <cstdlib>
+
+#include "assets/asset_table.h"
+#include "platform/qt/asset_path.h"
+#include "platform/qt/picture_store.h"
+
+namespace velmora::testing {
+namespace {
+
+struct Case {
+  const char* what;
+  Holder holder;
+  int width, height;
+};
+
+const Case kCases[] = {
+    {"the background at 1080 lines, from 1280", Holder::Imag, 1083, 1083},
+    {"the background at 2160 lines, from 2560", Holder::Imag, 2167, 2167},
+    {"the dial patch at 2160 lines, from 1488 x 1276", Holder::Image7, 1253, 1073},
+    {"a marker at a ratio of 1.5, from 64", Holder::Image1, 48, 48},
+    {"the background in a small preview, from 640", Holder::Imag, 151, 151},
+    {"the background on an 8K screen, past the largest set", Holder::Imag, 4334, 4334},
+};
+
+std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.what; }
+
+// What Qt's area-averaging smooth scaling makes of the set the store
+// draws this size from.
+QImage averaged(const Picture& picture, QSize size) {
+  const auto asset = assets::findPicture(picture.holder, picture.index);
+  const std::string file = assets::pictureFile(*asset, assets::pictureScaleFor(*asset, size.width(), size.height()));
+  QImage decoded = QImageReader(assetPath(file)).read();
+  decoded = decoded.convertToFormat(decoded.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                              : QImage::Format_RGB32);
+  decoded.setDevicePixelRatio(1);
+  return decoded.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// The mean difference per channel, alpha included, over the pixels of area.
+double meanDifference(const QImage& a, const QImage& b, const QRect& area) {
+  double total = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    const auto* lineA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+    const auto* lineB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+    for (int x = area.left(); x <= area.right(); ++x)
+      total += std::abs(qRed(lineA[x]) - qRed(lineB[x])) + std::abs(qGreen(lineA[x]) - qGreen(lineB[x])) +
+               std::abs(qBlue(lineA[x]) - qBlue(lineB[x])) + std::abs(qAlpha(lineA[x]) - qAlpha(lineB[x]));
+  }
+  return total / (4.0 * area.width() * area.height());
+}
+
+class PictureStoreSizes : public ::testing::TestWithParam<Case> {};
+
+TEST_P(PictureStoreSizes, DrawnCopyKeepsToTheAveragedPictureEverywhere) {
+  const Case& c = GetParam();
+  const Picture picture{c.holder, 0};
+  const QSize size(c.width, c.height);
+  PictureStore store;
+  const QImage drawn = store.scaled(picture, size);
+  const QImage expected = averaged(picture, size);
+  ASSERT_EQ(drawn.size(), size);
+  ASSERT_EQ(drawn.format(), expected.format());
+  const QRect whole(QPoint(0, 0), size);
+  const QRect edges[] = {
+      QRect(0, 0, c.width, 1), QRect(0, c.height - 1, c.width, 1),
+      QRect(0, 0, 1, c.height), QRect(c.width - 1, 0, 1, c.height)};
+  EXPECT_LT(meanDifference(drawn, expected, whole), 1.0);
+  for (const QRect& edge : edges)
+    EXPECT_LT(meanDifference(drawn, expected, edge), 3.0) << "edge " << edge.x() << "," << edge.y();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PictureStoreSizes, ::testing::ValuesIn(kCases));
+
+}  // namespace
+}  // namespace velmora::testing
