@@ -6,6 +6,7 @@
 
 #include "assets/asset_table.h"
 #include "platform/errors.h"
+#include "platform/qt/huge_page_image.h"
 
 namespace velmora {
 namespace {
@@ -26,7 +27,8 @@ QImage inDrawingFormat(const QImage& image) {
 QImage resized(const QImage& image, QSize size) {
   if (image.width() >= 2 * size.width() || image.height() >= 2 * size.height())
     return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  QImage resized(size, image.format());
+  QImage resized = hugePageImage(size, image.format());
+  if (resized.isNull()) return resized;
   QPainter painter(&resized);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -55,7 +57,12 @@ QImage PictureStore::decode(const Picture& picture, QSize deviceSize) {
       assets::pictureFile(asset, assets::pictureScaleFor(asset, deviceSize.width(), deviceSize.height()));
   const QString path = prefix_ + QString::fromStdString(file);
   QImageReader reader(path);
-  QImage image = reader.read();
+  // A reader whose header tells the size and format decodes straight into
+  // the image it is given when they match.
+  QImage image;
+  if (reader.size().isValid() && reader.imageFormat() != QImage::Format_Invalid)
+    image = hugePageImage(reader.size(), reader.imageFormat());
+  if (!reader.read(&image)) image = QImage();
   if (image.isNull())
     throw RuntimeError("cannot load picture " + assets::pictureName(picture) + " from " +
                        path.toStdString() + ": " + reader.errorString().toStdString());
