@@ -57,8 +57,8 @@ QImage PictureStore::decode(const Picture& picture, QSize deviceSize) {
       assets::pictureFile(asset, assets::pictureScaleFor(asset, deviceSize.width(), deviceSize.height()));
   const QString path = prefix_ + QString::fromStdString(file);
   QImageReader reader(path);
-  // A reader whose header tells the size and format decodes straight into
-  // the image it is given when they match.
+  // Given an image of the size and format its header tells, a reader
+  // decodes into it, so the pixels land in memory of the store's own.
   QImage image;
   if (reader.size().isValid() && reader.imageFormat() != QImage::Format_Invalid)
     image = hugePageImage(reader.size(), reader.imageFormat());
@@ -80,6 +80,10 @@ QImage PictureStore::scaled(const Picture& picture, QSize deviceSize, Copy copy)
   QImage made = decode(picture, deviceSize);
   if (made.size() != deviceSize) {
     made = resized(made, deviceSize);
+    if (made.isNull())
+      throw RuntimeError("no memory to draw " + assets::pictureName(picture) + " at " +
+                         std::to_string(deviceSize.width()) + " x " + std::to_string(deviceSize.height()) +
+                         " pixels");
     ++scaleCount_;
   }
   if (copy == Copy::keep) kept_[key] = made;

@@ -13,8 +13,9 @@
 // pixels; a copy the caller does not want kept (a picture drawn once,
 // larger than the screen) is made for that one drawing and let go.
 //
-// A picture the asset table does not list, a file that is missing, and
-// one that does not decode throw RuntimeError.
+// A picture the asset table does not list, a file that is missing, one
+// that does not decode and one there is no memory to scale throw
+// RuntimeError.
 #pragma once
 
 #include <QImage>
