@@ -11,9 +11,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/qt/picture_store.h"
@@ -112,6 +114,46 @@ TEST(PictureLayersTest, ForgottenLayersAreDrawnInFull) {
   PictureLayers layers;
   for (int i = 0; i < 40; ++i) layers.drawn(kPatch, QRect(i * 10, 0, 5, 5), true);
   EXPECT_EQ(layers.drawn(kPatch, QRect(0, 0, 5, 5), true), QRegion(QRect(0, 0, 5, 5)));
+}
+
+// A day of the clock tick's pattern: the dial patch laid again over the
+// background, then the markers of three hands, the second hand reaching
+// past the patch so that the background, which is never drawn again, is
+// covered there. The marker places repeat every twelve hours, so once
+// the record has taken in one such round it must not grow any more: a
+// record that kept every drawing would cost more at every tick and hold
+// more memory by the hour.
+TEST(PictureLayersTest, RecordStopsGrowingOnceTheHandsCameRound) {
+  const QRect background(420, 0, 1080, 1080);
+  const QRect patch(660, 520, 620, 530);
+  const QPointF centre(970, 785);
+  struct Hand {
+    double radius;
+    int firstMarker;
+  };
+  const Hand hour{180, 1}, minute{220, 1}, second{320, 0};
+  constexpr double kPi = 3.141592653589793;
+  PictureLayers layers;
+  layers.drawn(kBackground, background, true);
+  auto tick = [&](int t) {
+    layers.drawn(kPatch, patch, true);
+    const int s = t % 60, m = t / 60 % 60;
+    const double hours = t / 3600 % 12 + m / 10 / 6.0;
+    for (auto [hand, turns] : {std::pair{hour, hours / 12}, {minute, m / 60.0}, {second, s / 60.0}}) {
+      const QPointF tip = centre + hand.radius * QPointF(std::sin(2 * kPi * turns), -std::cos(2 * kPi * turns));
+      for (int i = hand.firstMarker; i <= 3; ++i)
+        layers.drawn(kMarker, QRect((centre + (tip - centre) * i / 3).toPoint(), QSize(32, 32)), false);
+    }
+  };
+  constexpr int kHalfDay = 12 * 3600;
+  for (int t = 0; t < kHalfDay; ++t) tick(t);
+  const std::size_t afterHalfADay = layers.recordedRects();
+  for (int t = kHalfDay; t < 2 * kHalfDay; ++t) tick(t);
+  EXPECT_EQ(layers.recordedRects(), afterHalfADay);
+  // About what the last tick's markers make in bands, and the parts that
+  // stuck out of the patch; a patch that kept every marker place it was
+  // ever covered at would hold several hundred.
+  EXPECT_LE(afterHalfADay, 128u);
 }
 
 // The window's canvas after a random run of drawings, against a canvas on

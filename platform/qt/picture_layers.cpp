@@ -39,4 +39,10 @@ void PictureLayers::cover(const QRegion& changed, const Layer* except) {
       layer.coveredSince += changed.intersected(layer.rect);
 }
 
+std::size_t PictureLayers::recordedRects() const {
+  std::size_t rects = layers_.size();
+  for (const Layer& layer : layers_) rects += std::size_t(layer.coveredSince.rectCount());
+  return rects;
+}
+
 }  // namespace velmora

@@ -27,6 +27,10 @@ class PictureLayers {
   // The canvas was filled anew: nothing on it is known any more.
   void clear() { layers_.clear(); }
 
+  // How many rectangles the record holds, the layers' own and the parts
+  // covered since, for tests and benchmarks that check it stays small.
+  std::size_t recordedRects() const;
+
  private:
   struct Layer {
     Picture picture;
