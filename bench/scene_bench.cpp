@@ -9,7 +9,9 @@
 // handler asked for, so the figure holds the drawing on the canvas and the
 // push of the changed pixels to the window. The ".../draw" cases time the
 // handler alone: the repaint still runs after each step, off the clock,
-// so that no dirty region piles up.
+// so that no dirty region piles up. A tick starts from cold caches, as it
+// does after the second the saver slept; the animation steps follow each
+// other 100 ms apart and start warm.
 //
 // By default the window is on Qt's offscreen platform. With --xvfb it is
 // on a real X server, an Xvfb of the screen's size that the bench starts
@@ -32,6 +34,7 @@
 #include <QGuiApplication>
 #include <QWindow>
 #include <QTimer>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -125,11 +128,28 @@ void reportCounts(benchmark::State& state) {
   state.counters["pixels"] = Counter(pushes->pixels, Counter::kAvgIterations);
 }
 
+// A tick comes after a second in which the saver slept and the machine
+// ran other work: the canvas, the pictures and Qt's own data are no longer
+// in the processor's caches. Writing a buffer twice the size of the last
+// cache level, off the clock, leaves them as cold as that.
+void forgetCaches() {
+  static std::vector<char> buffer = [] {
+    const long cache = sysconf(_SC_LEVEL3_CACHE_SIZE);
+    return std::vector<char>(std::size_t(std::max(cache, 32L << 20)) * 2);
+  }();
+  for (std::size_t i = 0; i < buffer.size(); i += 64) buffer[i] = char(buffer[i] + 1);
+  benchmark::DoNotOptimize(buffer.data());
+  benchmark::ClobberMemory();
+}
+
 // Every tick lays the hands anew from the real clock: the dial patch and
 // the hands' balls, the settings read and a random number drawn.
 void tick(benchmark::State& state, Form1* form1, bool repaint) {
   startCounting();
   for (auto _ : state) {
+    state.PauseTiming();
+    forgetCaches();
+    state.ResumeTiming();
     form1->Timer1Timer();
     repaintAfterStep(state, repaint);
   }
