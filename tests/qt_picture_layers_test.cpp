@@ -116,6 +116,115 @@ TEST(PictureLayersTest, ForgottenLayersAreDrawnInFull) {
   EXPECT_EQ(layers.drawn(kPatch, QRect(0, 0, 5, 5), true), QRegion(QRect(0, 0, 5, 5)));
 }
 
+// Frames laid one after another at one place, drawn as the window draws
+// them: only the part drawn() names is copied onto the canvas.
+class FrameCanvas {
+ public:
+  FrameCanvas() : canvas_(400, 300, QImage::Format_RGB32) { canvas_.fill(Qt::black); }
+
+  QRegion draw(const Picture& picture, const QImage& image, QPoint at) {
+    const QRect target(at, image.size());
+    const QRegion changed = layers_.drawn(picture, target, image, canvas_);
+    QPainter painter(&canvas_);
+    painter.setCompositionMode(image.hasAlphaChannel() ? QPainter::CompositionMode_SourceOver
+                                                       : QPainter::CompositionMode_Source);
+    for (const QRect& area : changed)
+      painter.drawImage(area.topLeft(), image, area.translated(-target.topLeft()));
+    return changed;
+  }
+
+  const QImage& canvas() const { return canvas_; }
+
+ private:
+  QImage canvas_;
+  PictureLayers layers_;
+};
+
+// A frame of 120 x 80 in one colour, with a box of another colour in it.
+QImage frame(QColor colour, QRect box = {}, QColor boxColour = Qt::white) {
+  QImage image(120, 80, QImage::Format_RGB32);
+  image.fill(colour);
+  QPainter(&image).fillRect(box, boxColour);
+  return image;
+}
+
+QImage markerImage() {
+  QImage image(20, 20, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter(&image).fillRect(QRect(5, 5, 10, 10), Qt::red);
+  return image;
+}
+
+TEST(PictureLayersTest, NextFrameChangesOnlyWhereItDiffers) {
+  const QPoint at(50, 40);
+  const Picture first{Holder::Image4, 1}, second{Holder::Image4, 2};
+  const QColor grey(90, 90, 90);
+  struct Case {
+    const char* name;
+    QImage next;
+    bool markerOnTop;
+    QRegion changed;
+  };
+  const Case cases[] = {
+      {"a box of its own", frame(grey, QRect(30, 20, 10, 8)), false,
+       QRegion(QRect(at + QPoint(30, 20), QSize(10, 8)))},
+      {"the same pixels under another name", frame(grey), false, QRegion()},
+      {"a box across bands counts once a band", frame(grey, QRect(10, 10, 30, 20)), false,
+       regionOf({QRect(at + QPoint(10, 10), QSize(30, 6)), QRect(at + QPoint(10, 16), QSize(30, 14))})},
+      {"where a marker lay over the frame", frame(grey), true,
+       QRegion(QRect(at + QPoint(65, 25), QSize(10, 10)))},
+  };
+  for (const Case& c : cases) {
+    FrameCanvas canvas;
+    canvas.draw(first, frame(grey), at);
+    if (c.markerOnTop) canvas.draw(kMarker, markerImage(), at + QPoint(60, 20));
+    EXPECT_EQ(canvas.draw(second, c.next, at), c.changed) << c.name;
+  }
+}
+
+// Elsewhere, or with transparency, a frame changes all of its place.
+TEST(PictureLayersTest, FrameNotOverAnotherChangesAllOfItsPlace) {
+  FrameCanvas canvas;
+  const QImage image = frame(Qt::blue);
+  canvas.draw(Picture{Holder::Image4, 1}, image, QPoint(50, 40));
+  EXPECT_EQ(canvas.draw(Picture{Holder::Image4, 2}, image, QPoint(51, 40)),
+            QRegion(QRect(QPoint(51, 40), image.size())));
+  const QImage marker = markerImage();
+  canvas.draw(kMarker, marker, QPoint(10, 10));
+  EXPECT_EQ(canvas.draw(Picture{Holder::Image2, 0}, marker, QPoint(10, 10)),
+            QRegion(QRect(QPoint(10, 10), marker.size())));
+}
+
+// A random run of frames, mostly at one place, and markers over them: the
+// canvas stays as if every picture had been drawn in full. The frames
+// share a ground and differ in a box of their own, as animation frames do.
+TEST(PictureLayersTest, FramesDrawnInPartLeaveTheCanvasAsInFull) {
+  const QColor ground(40, 120, 60);
+  const QImage frames[] = {
+      frame(ground), frame(ground, QRect(10, 10, 30, 20), Qt::yellow),
+      frame(ground, QRect(15, 14, 30, 20), Qt::yellow), frame(Qt::darkBlue, QRect(60, 30, 40, 40))};
+  std::mt19937 random(20261222);
+  const std::vector<QPoint> places = {{50, 40}, {50, 40}, {50, 40}, {60, 70}, {-30, 250}};
+  const std::vector<QPoint> markerPlaces = {{70, 50}, {150, 90}, {40, 110}, {390, 20}};
+  FrameCanvas partly;
+  QImage inFull(partly.canvas().size(), QImage::Format_RGB32);
+  inFull.fill(Qt::black);
+  for (int step = 0; step < 300; ++step) {
+    const bool marker = random() % 3 == 0;
+    const int index = int(random() % 4);
+    const QImage image = marker ? markerImage() : frames[index];
+    const QPoint at = marker ? markerPlaces[random() % markerPlaces.size()]
+                             : places[random() % places.size()];
+    partly.draw(marker ? kMarker : Picture{Holder::Image4, std::int16_t(index)}, image, at);
+    QPainter painter(&inFull);
+    painter.setCompositionMode(marker ? QPainter::CompositionMode_SourceOver
+                                      : QPainter::CompositionMode_Source);
+    painter.drawImage(at, image);
+    painter.end();
+    ASSERT_EQ(partly.canvas(), inFull) << "canvases part after step " << step;
+  }
+}
+
 // A day of the clock tick's pattern: the dial patch laid again over the
 // background, then the markers of three hands, the second hand reaching
 // past the patch so that the background, which is never drawn again, is

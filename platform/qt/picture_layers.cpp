@@ -9,6 +9,43 @@ namespace {
 // forgotten, which only costs a full drawing later.
 constexpr std::size_t kMostLayers = 16;
 
+// Rows are compared in bands this high; each band's differences count as
+// the one rectangle that holds them, so a change is pushed in a few
+// rectangles rather than one a row.
+constexpr int kBandRows = 16;
+
+// The part of target, within the canvas, where image differs from the
+// canvas; all of it when the two cannot be compared pixel for pixel.
+QRegion differences(const QImage& image, const QImage& canvas, const QRect& target) {
+  if (image.size() != target.size() || image.format() != canvas.format() ||
+      image.depth() != 32)
+    return QRegion(target);
+  const QRect compared = target & canvas.rect();
+  const int width = compared.width();
+  const int imageLeft = compared.left() - target.left();
+  QRegion changed;
+  for (int bandTop = compared.top(); bandTop <= compared.bottom(); bandTop += kBandRows) {
+    const int bandBottom = std::min(bandTop + kBandRows - 1, compared.bottom());
+    int left = width, right = -1, top = -1, bottom = -1;
+    for (int y = bandTop; y <= bandBottom; ++y) {
+      const auto* drawn =
+          reinterpret_cast<const quint32*>(image.constScanLine(y - target.top())) + imageLeft;
+      const auto* there = reinterpret_cast<const quint32*>(canvas.constScanLine(y)) + compared.left();
+      if (std::equal(drawn, drawn + width, there)) continue;
+      int first = 0, last = width - 1;
+      while (drawn[first] == there[first]) ++first;
+      while (drawn[last] == there[last]) --last;
+      left = std::min(left, first);
+      right = std::max(right, last);
+      if (top < 0) top = y;
+      bottom = y;
+    }
+    if (top >= 0)
+      changed += QRect(QPoint(compared.left() + left, top), QPoint(compared.left() + right, bottom));
+  }
+  return changed;
+}
+
 }  // namespace
 
 QRegion PictureLayers::drawn(const Picture& picture, const QRect& target, bool opaque) {
@@ -31,6 +68,22 @@ QRegion PictureLayers::drawn(const Picture& picture, const QRect& target, bool o
     layers_.push_back({picture, target, QRegion()});
   }
   return changed;
+}
+
+QRegion PictureLayers::drawn(const Picture& picture, const QRect& target, const QImage& image,
+                             const QImage& canvas) {
+  if (image.hasAlphaChannel()) return drawn(picture, target, false);
+  for (Layer& layer : layers_) {
+    if (layer.rect != target || layer.picture == picture) continue;
+    // The picture takes the place of the one lying there, whose pixels,
+    // and whatever covers them, are on the canvas to compare with.
+    const QRegion changed = differences(image, canvas, target);
+    layer.picture = picture;
+    layer.coveredSince = QRegion();
+    cover(changed, &layer);
+    return changed;
+  }
+  return drawn(picture, target, true);
 }
 
 void PictureLayers::cover(const QRegion& changed, const Layer* except) {

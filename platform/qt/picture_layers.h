@@ -3,14 +3,18 @@
 //
 // Drawing an opaque picture again at the place and size it already lies at
 // changes only the parts covered since: the dial patch laid over the old
-// hands changes just the pixels where the old markers were. drawn() says
-// which part of the target a drawing changes and records it; the caller
-// copies and pushes only that part.
+// hands changes just the pixels where the old markers were. Another opaque
+// picture laid at exactly the place and size of one lying there (the next
+// frame of an animation) changes only the pixels where it differs from the
+// canvas: a mouth frame differs from the one before in a small box. drawn()
+// says which part of the target a drawing changes and records it; the
+// caller copies and pushes only that part.
 //
 // Rectangles are device pixels of the canvas. The record only ever errs
 // towards more: a layer it forgets or has never seen is drawn in full.
 #pragma once
 
+#include <QImage>
 #include <QRect>
 #include <QRegion>
 #include <vector>
@@ -23,6 +27,11 @@ class PictureLayers {
  public:
   // The part of target that drawing picture there changes.
   QRegion drawn(const Picture& picture, const QRect& target, bool opaque);
+
+  // The same, given the pixels about to be drawn (image, of the target's
+  // size) and the canvas they go to, as it is before the drawing.
+  QRegion drawn(const Picture& picture, const QRect& target, const QImage& image,
+                const QImage& canvas);
 
   // The canvas was filled anew: nothing on it is known any more.
   void clear() { layers_.clear(); }
