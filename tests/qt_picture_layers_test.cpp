@@ -182,6 +182,22 @@ TEST(PictureLayersTest, NextFrameChangesOnlyWhereItDiffers) {
   }
 }
 
+// A marker over the old frame shows just what the next frame has there:
+// the next frame changes nothing that time, but once the old frame lies
+// bare again, the step to the next one changes that place.
+TEST(PictureLayersTest, StepSeenUnderAMarkerIsNotTakenForTheWholeStep) {
+  const QPoint at(50, 40);
+  const Picture first{Holder::Image4, 1}, second{Holder::Image4, 2};
+  const QRect underMarker(QPoint(15, 5), QSize(10, 10));  // the marker's red square
+  const QImage bare = frame(Qt::gray), boxed = frame(Qt::gray, underMarker, Qt::red);
+  FrameCanvas canvas;
+  canvas.draw(first, bare, at);
+  canvas.draw(kMarker, markerImage(), at + QPoint(10, 0));
+  EXPECT_EQ(canvas.draw(second, boxed, at), QRegion());
+  canvas.draw(first, bare, at);
+  EXPECT_EQ(canvas.draw(second, boxed, at), QRegion(underMarker.translated(at)));
+}
+
 // Elsewhere, or with transparency, a frame changes all of its place.
 TEST(PictureLayersTest, FrameNotOverAnotherChangesAllOfItsPlace) {
   FrameCanvas canvas;

@@ -9,6 +9,9 @@ namespace {
 // forgotten, which only costs a full drawing later.
 constexpr std::size_t kMostLayers = 16;
 
+// More steps between frames than the animations have.
+constexpr std::size_t kMostFrameSteps = 64;
+
 // Rows are compared in bands this high; each band's differences count as
 // the one rectangle that holds them, so a change is pushed in a few
 // rectangles rather than one a row.
@@ -75,15 +78,33 @@ QRegion PictureLayers::drawn(const Picture& picture, const QRect& target, const 
   if (image.hasAlphaChannel()) return drawn(picture, target, false);
   for (Layer& layer : layers_) {
     if (layer.rect != target || layer.picture == picture) continue;
-    // The picture takes the place of the one lying there, whose pixels,
-    // and whatever covers them, are on the canvas to compare with.
-    const QRegion changed = differences(image, canvas, target);
+    const QRegion changed = frameChange(layer, picture, image, canvas);
     layer.picture = picture;
     layer.coveredSince = QRegion();
     cover(changed, &layer);
     return changed;
   }
   return drawn(picture, target, true);
+}
+
+// The picture takes the place of the one lying there, whose pixels, and
+// whatever covers them, are on the canvas to compare with. Where nothing
+// covers it, the canvas holds that picture's own pixels, so what differs
+// is the step from one picture to the other and holds again next time,
+// together with whatever covers the old one by then.
+QRegion PictureLayers::frameChange(const Layer& under, const Picture& picture,
+                                   const QImage& image, const QImage& canvas) {
+  const QRect& target = under.rect;
+  const bool whole = canvas.rect().contains(target);
+  for (const FrameStep& step : steps_)
+    if (whole && step.from == under.picture && step.to == picture && step.size == target.size())
+      return step.differs.translated(target.topLeft()) + under.coveredSince;
+  const QRegion changed = differences(image, canvas, target);
+  if (whole && under.coveredSince.isEmpty()) {
+    if (steps_.size() == kMostFrameSteps) steps_.erase(steps_.begin());
+    steps_.push_back({under.picture, picture, target.size(), changed.translated(-target.topLeft())});
+  }
+  return changed;
 }
 
 void PictureLayers::cover(const QRegion& changed, const Layer* except) {

@@ -47,9 +47,20 @@ class PictureLayers {
     QRegion coveredSince;
   };
 
+  // Where one picture differs from another of the same size, in pixels of
+  // the picture: an animation shows the same few steps again and again.
+  struct FrameStep {
+    Picture from, to;
+    QSize size;
+    QRegion differs;
+  };
+
+  QRegion frameChange(const Layer& under, const Picture& picture, const QImage& image,
+                      const QImage& canvas);
   void cover(const QRegion& changed, const Layer* except);
 
   std::vector<Layer> layers_;
+  std::vector<FrameStep> steps_;
 };
 
 }  // namespace velmora
