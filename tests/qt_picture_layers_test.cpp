@@ -120,7 +120,11 @@ TEST(PictureLayersTest, ForgottenLayersAreDrawnInFull) {
 // them: only the part drawn() names is copied onto the canvas.
 class FrameCanvas {
  public:
-  FrameCanvas() : canvas_(400, 300, QImage::Format_RGB32) { canvas_.fill(Qt::black); }
+  // The window's canvas is RGB32 offscreen, and premultiplied ARGB32 in
+  // an X server's backing store.
+  explicit FrameCanvas(QImage::Format format = QImage::Format_RGB32) : canvas_(400, 300, format) {
+    canvas_.fill(Qt::black);
+  }
 
   QRegion draw(const Picture& picture, const QImage& image, QPoint at) {
     const QRect target(at, image.size());
@@ -174,12 +178,13 @@ TEST(PictureLayersTest, NextFrameChangesOnlyWhereItDiffers) {
       {"where a marker lay over the frame", frame(grey), true,
        QRegion(QRect(at + QPoint(65, 25), QSize(10, 10)))},
   };
-  for (const Case& c : cases) {
-    FrameCanvas canvas;
-    canvas.draw(first, frame(grey), at);
-    if (c.markerOnTop) canvas.draw(kMarker, markerImage(), at + QPoint(60, 20));
-    EXPECT_EQ(canvas.draw(second, c.next, at), c.changed) << c.name;
-  }
+  for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied})
+    for (const Case& c : cases) {
+      FrameCanvas canvas(format);
+      canvas.draw(first, frame(grey), at);
+      if (c.markerOnTop) canvas.draw(kMarker, markerImage(), at + QPoint(60, 20));
+      EXPECT_EQ(canvas.draw(second, c.next, at), c.changed) << c.name << ", canvas format " << format;
+    }
 }
 
 // A marker over the old frame shows just what the next frame has there:

@@ -19,9 +19,19 @@ constexpr int kBandRows = 16;
 
 // The part of target, within the canvas, where image differs from the
 // canvas; all of it when the two cannot be compared pixel for pixel.
+// An opaque picture's pixels are stored as the canvas stores them once
+// drawn: 0xffRRGGBB, whether the canvas counts the top byte as alpha or
+// not.
+bool sameOpaquePixels(QImage::Format picture, QImage::Format canvas) {
+  const auto thirtyTwoBit = [](QImage::Format f) {
+    return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 ||
+           f == QImage::Format_ARGB32_Premultiplied;
+  };
+  return picture == QImage::Format_RGB32 && thirtyTwoBit(canvas);
+}
+
 QRegion differences(const QImage& image, const QImage& canvas, const QRect& target) {
-  if (image.size() != target.size() || image.format() != canvas.format() ||
-      image.depth() != 32)
+  if (image.size() != target.size() || !sameOpaquePixels(image.format(), canvas.format()))
     return QRegion(target);
   const QRect compared = target & canvas.rect();
   const int width = compared.width();

@@ -209,9 +209,11 @@ void SaverWindow::drawPicture(const Picture& picture, double xTwips, double yTwi
   const bool opaque = !image.hasAlphaChannel();
   const QRect target(scale_.devicePoint(xTwips, yTwips), size);
   // Drawn again where it lies, a picture changes only what was drawn over
-  // it since: only that is drawn, and of that only the pixels that come
-  // out otherwise than they were are pushed to the screen.
-  const QRegion changed = layers_.drawn(picture, target, opaque) & QRect(QPoint(), canvasDeviceSize_);
+  // it since, and the next frame of an animation only where it differs
+  // from the one before: only that is drawn, and of that only the pixels
+  // that come out otherwise than they were are pushed to the screen.
+  const QRegion changed =
+      layers_.drawn(picture, target, image, canvas()) & QRect(QPoint(), canvasDeviceSize_);
   if (changed.isEmpty()) return;
   QRegion marked;
   for (const QRect& area : changed) marked += logicalCover(area);
