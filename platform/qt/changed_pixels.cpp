@@ -1,6 +1,6 @@
 #include "platform/qt/changed_pixels.h"
 
-#include <algorithm>
+#include "platform/qt/pixel_differences.h"
 
 namespace velmora {
 namespace {
@@ -8,27 +8,6 @@ namespace {
 // Twenty balls of 64 x 64 pixels and the patch under them, many times
 // over; a whole screen is never kept.
 constexpr qint64 kMostKeptBytes = 256 * 1024;
-
-// The smallest rectangle holding every pixel of area that differs between
-// the canvas and was, which holds area's pixels from before; empty if
-// none does.
-QRect differing(const QImage& canvas, const QRect& area, const QImage& was) {
-  int top = -1, bottom = -1, left = area.width(), right = -1;
-  for (int y = 0; y < area.height(); ++y) {
-    const auto* now = reinterpret_cast<const quint32*>(canvas.constScanLine(area.y() + y)) + area.x();
-    const auto* before = reinterpret_cast<const quint32*>(was.constScanLine(y));
-    if (std::equal(now, now + area.width(), before)) continue;
-    if (top < 0) top = y;
-    bottom = y;
-    const auto first = std::mismatch(now, now + area.width(), before).first - now;
-    int last = area.width() - 1;
-    while (now[last] == before[last]) --last;
-    left = std::min(left, int(first));
-    right = std::max(right, last);
-  }
-  if (top < 0) return QRect();
-  return QRect(area.x() + left, area.y() + top, right - left + 1, bottom - top + 1);
-}
 
 }  // namespace
 
@@ -56,7 +35,10 @@ void ChangedPixels::allChange(const QRegion& area) {
 QRegion ChangedPixels::changed(const QImage& canvas) const {
   if (gaveUp_) return drawn_;
   QRegion result;
-  for (const Kept& kept : kept_) result += differing(canvas, kept.area, kept.pixels);
+  // One band the height of the area: the smallest rectangle around its
+  // differing pixels.
+  for (const Kept& kept : kept_)
+    result += differingBands(kept.pixels, canvas, kept.area, kept.area.height());
   return result;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/qt/pixel_differences.h"
+
 namespace velmora {
 namespace {
 
@@ -17,8 +19,6 @@ constexpr std::size_t kMostFrameSteps = 64;
 // rectangles rather than one a row.
 constexpr int kBandRows = 16;
 
-// The part of target, within the canvas, where image differs from the
-// canvas; all of it when the two cannot be compared pixel for pixel.
 // An opaque picture's pixels are stored as the canvas stores them once
 // drawn: 0xffRRGGBB, whether the canvas counts the top byte as alpha or
 // not.
@@ -30,33 +30,12 @@ bool sameOpaquePixels(QImage::Format picture, QImage::Format canvas) {
   return picture == QImage::Format_RGB32 && thirtyTwoBit(canvas);
 }
 
+// The part of target, within the canvas, where image differs from the
+// canvas; all of it when the two cannot be compared pixel for pixel.
 QRegion differences(const QImage& image, const QImage& canvas, const QRect& target) {
   if (image.size() != target.size() || !sameOpaquePixels(image.format(), canvas.format()))
     return QRegion(target);
-  const QRect compared = target & canvas.rect();
-  const int width = compared.width();
-  const int imageLeft = compared.left() - target.left();
-  QRegion changed;
-  for (int bandTop = compared.top(); bandTop <= compared.bottom(); bandTop += kBandRows) {
-    const int bandBottom = std::min(bandTop + kBandRows - 1, compared.bottom());
-    int left = width, right = -1, top = -1, bottom = -1;
-    for (int y = bandTop; y <= bandBottom; ++y) {
-      const auto* drawn =
-          reinterpret_cast<const quint32*>(image.constScanLine(y - target.top())) + imageLeft;
-      const auto* there = reinterpret_cast<const quint32*>(canvas.constScanLine(y)) + compared.left();
-      if (std::equal(drawn, drawn + width, there)) continue;
-      int first = 0, last = width - 1;
-      while (drawn[first] == there[first]) ++first;
-      while (drawn[last] == there[last]) --last;
-      left = std::min(left, first);
-      right = std::max(right, last);
-      if (top < 0) top = y;
-      bottom = y;
-    }
-    if (top >= 0)
-      changed += QRect(QPoint(compared.left() + left, top), QPoint(compared.left() + right, bottom));
-  }
-  return changed;
+  return differingBands(image, canvas, target, kBandRows);
 }
 
 }  // namespace
