@@ -126,6 +126,7 @@ class QtRuntime::Impl {
     guiStarted = true;
     if (!QCoreApplication::instance()) application = startGuiOrExit(argc, argv, hack.hackMode());
     host = hostWindowOrExit(hack);
+    roomForATickOnTheConnection();
     endOnSignals([this] { endCleanly(); });
     // The daemon destroys the window as it stops the saver, sometimes
     // before its SIGTERM arrives.

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <sys/socket.h>
 #include <xcb/xcb.h>
 
 namespace velmora {
@@ -66,6 +67,18 @@ QPoint pointerDevicePosition() {
   const double ratio = screen->devicePixelRatio();
   return origin + QPoint(int(std::lround((position.x() - origin.x()) * ratio)),
                          int(std::lround((position.y() - origin.y()) * ratio)));
+}
+
+// The socket counts as full once a quarter of its buffer waits unread: by
+// default 52 KB. At a device pixel ratio of 2 a ball is 16 KB and a tick
+// moves three of them, some 100 KB in all, so a tick sent over the default
+// buffer waits for the X server to read and wakes the program once more.
+// The kernel doubles what is asked and caps it at its own limit.
+void roomForATickOnTheConnection() {
+  xcb_connection_t* connection = x11Connection();
+  if (!connection) return;
+  const int bytes = 1024 * 1024;
+  setsockopt(xcb_get_file_descriptor(connection), SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes);
 }
 
 }  // namespace velmora

@@ -9,6 +9,10 @@
 //  - pointerDevicePosition: the pointer in device pixels of the screen,
 //    whatever scale factor Qt applies to its own coordinates, so a move of
 //    one pixel is always seen.
+//  - roomForATickOnTheConnection: widens the kernel's buffer for what the
+//    program sends the X server, as far as the system allows, so that the
+//    pixels of a tick are queued at once and the program does not sleep
+//    until the X server has read the first of them.
 #pragma once
 
 #include <QPoint>
@@ -20,5 +24,7 @@ namespace velmora {
 void keepOutOfTaskBars(QWindow& window);
 
 QPoint pointerDevicePosition();
+
+void roomForATickOnTheConnection();
 
 }  // namespace velmora
