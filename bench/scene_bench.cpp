@@ -10,8 +10,9 @@
 // push of the changed pixels to the window. The ".../draw" cases time the
 // handler alone: the repaint still runs after each step, off the clock,
 // so that no dirty region piles up. A tick starts from cold caches, as it
-// does after the second the saver slept; the animation steps follow each
-// other 100 ms apart and start warm.
+// does after the second the saver slept, and samples the second after the
+// last one, so the second hand moves as on the screen; the animation steps
+// follow each other 100 ms apart and start warm.
 //
 // By default the window is on Qt's offscreen platform. With --xvfb it is
 // on a real X server, an Xvfb of the screen's size that the bench starts
@@ -38,6 +39,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -104,6 +106,10 @@ struct PushCounter {
 
 PushCounter* pushes = nullptr;
 
+// The saver's clock: the real time at the start, one second on for each
+// tick.
+std::time_t clockSeconds = std::time(nullptr);
+
 void deliverRepaint() {
   QApplication::processEvents();
   waitForXServer();
@@ -142,13 +148,15 @@ void forgetCaches() {
   benchmark::ClobberMemory();
 }
 
-// Every tick lays the hands anew from the real clock: the dial patch and
-// the hands' balls, the settings read and a random number drawn.
+// Every tick lays the hands anew from the clock, a second later than the
+// last: the dial patch and the hands' balls, the settings read and a
+// random number drawn.
 void tick(benchmark::State& state, Form1* form1, bool repaint) {
   startCounting();
   for (auto _ : state) {
     state.PauseTiming();
     forgetCaches();
+    ++clockSeconds;
     state.ResumeTiming();
     form1->Timer1Timer();
     repaintAfterStep(state, repaint);
@@ -267,7 +275,7 @@ int runAt(const Screen& screen, bool onX, int argc, char** argv) {
   static char saverArgument[] = "/s";
   static char* qtArgv[] = {programName, saverArgument, nullptr};
   static int qtArgc = 2;
-  QtRuntime runtime(qtArgc, qtArgv);
+  QtRuntime runtime(qtArgc, qtArgv, [] { return clockSeconds; });
   Program program(runtime);
   Form1* form1 = &program.form1();
   // The runtime starts Qt, its own way, at the first call that needs the

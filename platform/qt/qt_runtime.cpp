@@ -106,11 +106,12 @@ const char* timerEventName(TimerId id) {
 
 class QtRuntime::Impl {
  public:
-  Impl(int& argc, char** argv)
+  Impl(int& argc, char** argv, std::function<std::time_t()> epochSeconds)
       : arguments(argumentString(argc, argv)),
         hack(hackRequestOrExit(argc, argv)),
         argc(argc),
         argv(argv),
+        clock(std::move(epochSeconds)),
         timers([this](TimerId id) { timerTick(id); }),
         random(timerSeed()) {
     giveLargeBuffersBackWhenFreed();
@@ -268,7 +269,8 @@ class QtRuntime::Impl {
   bool silent = false;
 };
 
-QtRuntime::QtRuntime(int& argc, char** argv) : impl_(std::make_unique<Impl>(argc, argv)) {}
+QtRuntime::QtRuntime(int& argc, char** argv, std::function<std::time_t()> epochSeconds)
+    : impl_(std::make_unique<Impl>(argc, argv, std::move(epochSeconds))) {}
 
 QtRuntime::~QtRuntime() = default;
 

@@ -16,6 +16,8 @@
 // The header holds no Qt type, so the plain C++ of app/ can include it.
 #pragma once
 
+#include <ctime>
+#include <functional>
 #include <memory>
 
 #include "platform/runtime.h"
@@ -24,7 +26,10 @@ namespace velmora {
 
 class QtRuntime : public Runtime {
  public:
-  QtRuntime(int& argc, char** argv);
+  // epochSeconds is where the clock reads the seconds since the epoch:
+  // std::time by default, another source for a bench whose clock moves at
+  // its own pace.
+  QtRuntime(int& argc, char** argv, std::function<std::time_t()> epochSeconds = {});
   ~QtRuntime() override;
   QtRuntime(const QtRuntime&) = delete;
   QtRuntime& operator=(const QtRuntime&) = delete;
