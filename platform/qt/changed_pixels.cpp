@@ -15,15 +15,16 @@ void ChangedPixels::keepBefore(const QImage& canvas, const QRegion& area) {
   const QRegion fresh = area - drawn_;
   drawn_ += area;
   if (gaveUp_) return;
-  for (const QRect& r : fresh) {
-    keptBytes_ += qint64(r.width()) * r.height() * 4;
-    if (keptBytes_ > kMostKeptBytes) {
-      gaveUp_ = true;
-      kept_.clear();
-      return;
-    }
-    kept_.push_back({r, canvas.copy(r)});
+  // Counted before anything is copied: a frame of the head or the mouth is
+  // past the limit at once, and copying its first part would be for
+  // nothing.
+  for (const QRect& r : fresh) keptBytes_ += qint64(r.width()) * r.height() * 4;
+  if (keptBytes_ > kMostKeptBytes) {
+    gaveUp_ = true;
+    kept_.clear();
+    return;
   }
+  for (const QRect& r : fresh) kept_.push_back({r, canvas.copy(r)});
 }
 
 void ChangedPixels::allChange(const QRegion& area) {
