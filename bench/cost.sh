@@ -224,16 +224,19 @@ done
 # X server's taking of the pixels included: the median of one repetition a
 # round.
 if [[ -x $probes/velmora_scene_bench ]]; then
-  "$probes/velmora_scene_bench" --xvfb --benchmark_filter='^Timer[123]Timer/[0-9x@]+$' \
+  "$probes/velmora_scene_bench" --xvfb \
+    --benchmark_filter='^Timer[123]Timer/[0-9x@]+(/iterations:[0-9]+)?$' \
     --benchmark_repetitions="$rounds" --benchmark_report_aggregates_only=true \
     --benchmark_format=csv 2>/dev/null >"$work/handlers.csv" || true
   echo
   for size in 1920x1080 3840x2160 3840x2160@2; do
     for handler in "Timer1Timer:one tick" "Timer2Timer:one mouth step" "Timer3Timer:one head step"; do
       name=${handler%%:*}
-      # One repetition reports the run itself, more their median.
+      # One repetition reports the run itself, more their median; a case
+      # run a fixed number of times says so in its name.
       ms=$(awk -F, -v n="\"$name/$size\"" -v m="\"$name/${size}_median\"" \
-        '$1 == n || $1 == m { printf "%.3f", $3 / 1e6 }' "$work/handlers.csv")
+        '{ sub(/\/iterations:[0-9]+/, "", $1) } $1 == n || $1 == m { printf "%.3f", $3 / 1e6 }' \
+        "$work/handlers.csv")
       line "${handler#*:} ms, $size under Xvfb" "${ms:--}" "" "" ""
     done
   done

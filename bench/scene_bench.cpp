@@ -249,13 +249,20 @@ std::string prepareEnvironment(const Screen& screen, bool onX) {
   return base;
 }
 
+// Enough cold ticks for a steady median, which wall-clock time alone would
+// never limit: the cache clearing between them is off the clock.
+constexpr benchmark::IterationCount kColdTicks = 300;
+
 void registerCases(const Screen& screen, Form1* form1) {
   const std::string size = screen.name();
   benchmark::AddCustomContext("screen", size);
   for (bool repaint : {true, false}) {
     const std::string suffix = repaint ? "" : "/draw";
+    // Making the caches cold takes a hundred times longer than the tick
+    // itself: left to pick its own count, a case would run for minutes.
     benchmark::RegisterBenchmark(("Timer1Timer/" + size + suffix).c_str(),
-                                 tick, form1, repaint);
+                                 tick, form1, repaint)
+        ->Iterations(kColdTicks);
     benchmark::RegisterBenchmark(("Timer2Timer/" + size + suffix).c_str(),
                                  mouthStep, form1, repaint);
     benchmark::RegisterBenchmark(("Timer3Timer/" + size + suffix).c_str(),
