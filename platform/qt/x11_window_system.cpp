@@ -73,7 +73,8 @@ QPoint pointerDevicePosition() {
 // default 52 KB. At a device pixel ratio of 2 a ball is 16 KB and a tick
 // moves three of them, some 100 KB in all, so a tick sent over the default
 // buffer waits for the X server to read and wakes the program once more.
-// The kernel doubles what is asked and caps it at its own limit.
+// The kernel caps what is asked at its limit (net.core.wmem_max) and
+// doubles that: at the stock limit the socket holds twice the default.
 void roomForATickOnTheConnection() {
   xcb_connection_t* connection = x11Connection();
   if (!connection) return;
