@@ -41,6 +41,16 @@ void* mapAligned(std::size_t length) {
 
 }  // namespace
 
+void prepareFreshPixels(void* start, std::size_t bytes) {
+  const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+  const auto first = roundUp(reinterpret_cast<std::uintptr_t>(start), page);
+  const auto end = (reinterpret_cast<std::uintptr_t>(start) + bytes) / page * page;
+  if (end <= first) return;
+  void* pages = reinterpret_cast<void*>(first);
+  madvise(pages, end - first, MADV_HUGEPAGE);
+  madvise(pages, end - first, MADV_POPULATE_WRITE);
+}
+
 QImage hugePageImage(QSize size, QImage::Format format) {
   const int depth = QImage::toPixelFormat(format).bitsPerPixel();
   const qsizetype bytesPerLine = (qsizetype(size.width()) * depth + 31) / 32 * 4;
@@ -49,7 +59,7 @@ QImage hugePageImage(QSize size, QImage::Format format) {
   const std::size_t length = roundUp(bytes, std::size_t(sysconf(_SC_PAGESIZE)));
   void* start = mapAligned(length);
   if (!start) return QImage(size, format);
-  madvise(start, length, MADV_HUGEPAGE);
+  prepareFreshPixels(start, length);
   return QImage(static_cast<uchar*>(start), size.width(), size.height(), bytesPerLine, format,
                 unmap, new Mapping{start, length});
 }

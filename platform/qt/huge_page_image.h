@@ -9,7 +9,18 @@
 // Where the kernel has no huge page to give, the buffer simply stays in
 // ordinary pages; an image smaller than one huge page, or one that cannot
 // be mapped, is an ordinary QImage. A null image means there was no memory.
+//
+// Each fault is a trap into the kernel, and in a virtual machine often a
+// second one into the host: writing fresh memory page by page costs several
+// times what clearing it costs. prepareFreshPixels() asks for huge pages
+// for the whole pages of a buffer not yet written, wherever it came from (the
+// window system's canvas, which Qt allocates), and has the kernel put them
+// all in place in one call. The contents stay what they were: zeros in fresh
+// memory, the pixels in memory already written. A kernel that knows neither
+// request leaves the pages to come one fault at a time.
 #pragma once
+
+#include <cstddef>
 
 #include <QImage>
 #include <QSize>
@@ -17,5 +28,7 @@
 namespace velmora {
 
 QImage hugePageImage(QSize size, QImage::Format format);
+
+void prepareFreshPixels(void* start, std::size_t bytes);
 
 }  // namespace velmora

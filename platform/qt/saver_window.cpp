@@ -10,12 +10,14 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
 #include <utility>
 
 #include "assets/asset_table.h"
 #include "platform/errors.h"
 #include "platform/qt/asset_path.h"
+#include "platform/qt/huge_page_image.h"
 #include "platform/qt/primary_screen.h"
 #include "platform/qt/twip_scale.h"
 #include "platform/qt/x11_window_system.h"
@@ -165,6 +167,9 @@ void SaverWindow::fitCanvas() {
   // With Qt scaling, the canvas can be reached only once painting began.
   canvas_.beginPaint(whole);
   QImage pixels = canvas();
+  // A canvas as large as the screen is the largest fresh memory the saver
+  // writes, and filling it is its first write.
+  prepareFreshPixels(const_cast<uchar*>(pixels.constBits()), std::size_t(pixels.sizeInBytes()));
   pixels.fill(Qt::black);
   canvas_.endPaint();
   changes_.clear();
