@@ -1,6 +1,6 @@
 # Drawing a picture again where it lies: only the parts covered since are
 # copied, and only the pixels that came out otherwise are pushed. On the
-# offscreen platform at ratios 1 and 2.
+# offscreen platform at ratios 1 and 2; a day of clock ticks takes some seconds.
 add_executable(qt_picture_layers_test qt_test_main.cpp qt_picture_layers_test.cpp
   qt_changed_pixels_test.cpp)
 target_link_libraries(qt_picture_layers_test PRIVATE velmora_qt GTest::gtest)
@@ -14,5 +14,5 @@ foreach(ratio 1 2)
   file(WRITE ${config} "{\"screens\":[{\"name\":\"s\",\"x\":0,\"y\":0,\"width\":${width},\"height\":${height},\"logicalDpi\":96,\"dpr\":1}]}\n")
   add_test(NAME qt_picture_layers_dpr${ratio} COMMAND qt_picture_layers_test)
   set_tests_properties(qt_picture_layers_dpr${ratio} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${config};QT_SCALE_FACTOR=${ratio}" TIMEOUT 60 LABELS fast)
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${config};QT_SCALE_FACTOR=${ratio}" TIMEOUT 180 LABELS fast)
 endforeach()

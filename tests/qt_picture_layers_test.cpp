@@ -137,6 +137,24 @@ class FrameCanvas {
     return changed;
   }
 
+  // As the record learns of it from a caller that has no canvas to give.
+  void drawBlind(const Picture& picture, const QImage& image, QPoint at) {
+    const QRegion changed = layers_.drawn(picture, QRect(at, image.size()), !image.hasAlphaChannel());
+    QPainter painter(&canvas_);
+    painter.setClipRegion(changed);
+    painter.drawImage(at, image);
+  }
+
+  // The window's way of laying a picture again from the record alone.
+  bool putBack(const Picture& picture, const QRect& target) {
+    const auto kept = layers_.putBack(picture, target, canvas_);
+    if (!kept) return false;
+    QPainter painter(&canvas_);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const PictureLayers::Pixels& p : *kept) painter.drawImage(p.area.topLeft(), p.pixels);
+    return true;
+  }
+
   const QImage& canvas() const { return canvas_; }
 
  private:
@@ -243,6 +261,70 @@ TEST(PictureLayersTest, FramesDrawnInPartLeaveTheCanvasAsInFull) {
     painter.drawImage(at, image);
     painter.end();
     ASSERT_EQ(partly.canvas(), inFull) << "canvases part after step " << step;
+  }
+}
+
+// A patch laid again where it lies, and markers and frames over it: what
+// the record puts back, painted as the window paints it, leaves the canvas
+// as drawing the patch in full would; where it cannot, it says so and the
+// patch is drawn from the picture.
+TEST(PictureLayersTest, PutBackGivesThePixelsCoveredSinceOrNothing) {
+  const QPoint at(50, 40);
+  const Picture patch{Holder::Image7, 0};
+  const QImage patchImage = frame(QColor(200, 120, 40), QRect(20, 10, 60, 50), Qt::cyan);
+  const QImage marker = markerImage();
+  struct Step {
+    enum { patch, marker, frame, blindMarker } what;
+    QPoint at;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> before;
+    bool putsBack;
+  };
+  const Case cases[] = {
+      {"laid once: nothing kept yet", {{Step::marker, {60, 50}}}, false},
+      {"laid again, then markers over it and over each other",
+       {{Step::patch, at}, {Step::marker, {60, 50}}, {Step::marker, {65, 55}}, {Step::marker, {150, 90}}},
+       true},
+      {"nothing over it since", {{Step::patch, at}}, true},
+      {"a marker partly off the canvas", {{Step::patch, {-10, -10}}, {Step::marker, {-15, -15}}}, true},
+      {"a marker drawn with no canvas to keep from", {{Step::patch, at}, {Step::blindMarker, {60, 50}}},
+       false},
+      {"an opaque frame over more than a quarter of it", {{Step::patch, at}, {Step::frame, {80, 60}}},
+       false},
+      {"another picture laid in its place and the patch back: nothing kept of before",
+       {{Step::patch, at}, {Step::marker, {60, 50}}, {Step::frame, at}, {Step::patch, at}, {Step::marker, {70, 60}}},
+       false},
+  };
+  for (const Case& c : cases) {
+    const QPoint place = c.before.empty() || c.before[0].what != Step::patch ? at : c.before[0].at;
+    FrameCanvas partly;
+    QImage inFull = partly.canvas().copy();
+    auto drawBoth = [&](const Picture& picture, const QImage& image, QPoint where) {
+      partly.draw(picture, image, where);
+      QPainter painter(&inFull);
+      painter.setCompositionMode(image.hasAlphaChannel() ? QPainter::CompositionMode_SourceOver
+                                                         : QPainter::CompositionMode_Source);
+      painter.drawImage(where, image);
+    };
+    drawBoth(patch, patchImage, place);
+    for (const Step& step : c.before) {
+      switch (step.what) {
+        case Step::patch: drawBoth(patch, patchImage, step.at); break;
+        case Step::marker: drawBoth(kMarker, marker, step.at); break;
+        case Step::frame: drawBoth(kMouth1, frame(Qt::darkGreen), step.at); break;
+        case Step::blindMarker:
+          partly.drawBlind(kMarker, marker, step.at);
+          QPainter(&inFull).drawImage(step.at, marker);
+          break;
+      }
+    }
+    const bool putBack = partly.putBack(patch, QRect(place, patchImage.size()));
+    EXPECT_EQ(putBack, c.putsBack) << c.name;
+    if (!putBack) partly.draw(patch, patchImage, place);
+    QPainter(&inFull).drawImage(place, patchImage);
+    EXPECT_EQ(partly.canvas(), inFull) << c.name;
   }
 }
 
@@ -369,6 +451,63 @@ TEST_F(PartialDrawingTest, CanvasIsAsIfEveryPictureWereDrawnInFull) {
       ASSERT_EQ(window_->canvas(), expected) << "canvases part after step " << step;
     }
   }
+}
+
+// A day of clock ticks as the scene lays them: the dial patch again, then
+// the balls of the hour, minute and second hands, the second hand's tip
+// reaching past the patch; the hands overlap many times a day. Once the
+// record has kept what the balls covered, the patch is put back from it:
+// the canvas stays as if the patch were drawn in full every second, and
+// the store neither keeps the patch's copy nor decodes it again.
+TEST_F(PartialDrawingTest, DayOfTicksPutsThePatchBackAsDrawnInFull) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_NE(screen, nullptr);
+  const TwipScale scale = TwipScale::of(*screen);
+  QImage expected(window_->canvas().size(), QImage::Format_RGB32);
+  expected.fill(Qt::black);
+  // The patch covers its place whole, so the reference lays it only before
+  // a comparison and the balls every second: the same pixels as laying
+  // both every second, for a fraction of the work.
+  bool comparing = true;
+  auto draw = [&](const Picture& picture, QPointF at, std::optional<QSizeF> size) {
+    window_->drawPicture(picture, at.x(), at.y(), size);
+    if (picture != kPatch || comparing) drawInFull(expected, scale, picture, at, size);
+  };
+  const QPointF patchAt(1785, 2000);
+  const QSizeF patchSize(5550, 4755);
+  const QPointF centre = patchAt + QPointF(patchSize.width(), patchSize.height()) / 2;
+  struct Hand {
+    double radius;
+    int firstBall;
+  };
+  const Hand hour{1500, 1}, minute{1800, 1}, second{2000, 0};
+  constexpr double kPi = 3.141592653589793;
+  auto tick = [&](int t) {
+    draw(kPatch, patchAt, patchSize);
+    const int s = t % 60, m = t / 60 % 60;
+    const double hours = t / 3600 % 12 + m / 10 / 6.0;
+    for (auto [hand, turns] : {std::pair{hour, hours / 12}, {minute, m / 60.0}, {second, s / 60.0}}) {
+      const QPointF tip =
+          centre + hand.radius * QPointF(std::sin(2 * kPi * turns), -std::cos(2 * kPi * turns));
+      for (int i = hand.firstBall; i <= 3; ++i) draw(kMarker, centre + (tip - centre) * i / 3, std::nullopt);
+    }
+  };
+  draw(kBackground, {-300, 0}, QSizeF(9600, 9600));
+  constexpr int kStart = 10 * 3600 + 7 * 60;  // hour and minute hands close, and moving apart
+  for (int t = kStart; t < kStart + 3; ++t) tick(t);
+  const int decodes = pictures_->decodeCount();
+  const QSize patchDevice = scale.deviceSize(patchSize.width(), patchSize.height());
+  EXPECT_LT(pictures_->keptBytes(), qint64(patchDevice.width()) * patchDevice.height() * 4)
+      << "the patch's copy is still kept";
+  constexpr int kEnd = kStart + 24 * 3600;
+  for (int t = kStart + 3; t < kEnd; ++t) {
+    comparing = t % 997 == 0 || t == kEnd - 1;
+    tick(t);
+    if (comparing) {
+      ASSERT_EQ(window_->canvas(), expected) << "canvases part at second " << t;
+    }
+  }
+  EXPECT_EQ(pictures_->decodeCount(), decodes) << "the patch was decoded again";
 }
 
 }  // namespace

@@ -199,7 +199,8 @@ TEST_F(SaverWindowTest, EachPictureIsDecodedOnceAndScaledOncePerSize) {
 
 // The background is taller than the screen and drawn only at Activate: a
 // scaled copy of it would outweigh the canvas, so it is not kept. The
-// patch, drawn every second, keeps its copy.
+// patch keeps its copy until the window has kept what lies under the
+// balls and can put the patch back from that.
 TEST_F(SaverWindowTest, OnlyCopiesThatFitTheCanvasAreKept) {
   const QSizeF background(9600.0 * 11520 / 9570 * 2, 9600.0 * 11520 / 9570 * 2);
   const Picture imag{Holder::Imag, 0}, patch{Holder::Image7, 0}, marker{Holder::Image1, 0};

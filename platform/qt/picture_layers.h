@@ -10,13 +10,23 @@
 // says which part of the target a drawing changes and records it; the
 // caller copies and pushes only that part.
 //
+// A picture laid again where it lies shows it is laid there again and
+// again (the dial patch, each second): from then on, before anything
+// covers a part of it that still lies bare, the record keeps the canvas's
+// pixels there, which are the picture's own, and putBack() hands them
+// back at the next laying, so the picture itself need not be kept.
+//
 // Rectangles are device pixels of the canvas. The record only ever errs
-// towards more: a layer it forgets or has never seen is drawn in full.
+// towards more: a layer it forgets or has never seen is drawn in full,
+// and one whose pixels it could not keep (drawn over with no canvas to
+// keep them from, or over more than a quarter of it) is drawn from the
+// picture.
 #pragma once
 
 #include <QImage>
 #include <QRect>
 #include <QRegion>
+#include <optional>
 #include <vector>
 
 #include "platform/runtime.h"
@@ -33,6 +43,16 @@ class PictureLayers {
   QRegion drawn(const Picture& picture, const QRect& target, const QImage& image,
                 const QImage& canvas);
 
+  // Laid again where it lies with every pixel covered since kept: the
+  // pixels that put it back, within the canvas, and the record takes the
+  // drawing as drawn(); nothing when the picture must be drawn instead.
+  struct Pixels {
+    QRect area;
+    QImage pixels;
+  };
+  std::optional<std::vector<Pixels>> putBack(const Picture& picture, const QRect& target,
+                                             const QImage& canvas);
+
   // The canvas was filled anew: nothing on it is known any more.
   void clear() { layers_.clear(); }
 
@@ -44,7 +64,11 @@ class PictureLayers {
   struct Layer {
     Picture picture;
     QRect rect;
-    QRegion coveredSince;
+    QRegion coveredSince{};
+    bool laidAgain = false;  // keeps its pixels from under what covers it
+    bool lostPixels = false;
+    std::vector<Pixels> under{};
+    qint64 underBytes = 0;
   };
 
   // Where one picture differs from another of the same size, in pixels of
@@ -55,9 +79,12 @@ class PictureLayers {
     QRegion differs;
   };
 
+  QRegion lay(const Picture& picture, const QRect& target, bool opaque, const QImage* canvas);
   QRegion frameChange(const Layer& under, const Picture& picture, const QImage& image,
                       const QImage& canvas);
-  void cover(const QRegion& changed, const Layer* except);
+  QRegion layAgain(Layer& layer, const QImage* canvas);
+  void cover(const QRegion& changed, const Layer* except, const QImage* canvas);
+  static void keepUnder(Layer& layer, const QRegion& fresh, const QImage* canvas);
 
   std::vector<Layer> layers_;
   std::vector<FrameStep> steps_;

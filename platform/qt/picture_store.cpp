@@ -42,6 +42,10 @@ assets::PictureAsset listed(const Picture& picture) {
   return *asset;
 }
 
+std::pair<int, int> keyOf(const Picture& picture) {
+  return std::make_pair(static_cast<int>(picture.holder), int(picture.index));
+}
+
 }  // namespace
 
 PictureStore::PictureStore(QString prefix) : prefix_(std::move(prefix)) {}
@@ -74,7 +78,7 @@ QImage PictureStore::decode(const Picture& picture, QSize deviceSize) {
 }
 
 QImage PictureStore::scaled(const Picture& picture, QSize deviceSize, Copy copy) {
-  const auto key = std::make_pair(static_cast<int>(picture.holder), int(picture.index));
+  const auto key = keyOf(picture);
   if (auto found = kept_.find(key); found != kept_.end() && found->second.size() == deviceSize)
     return found->second;
   QImage made = decode(picture, deviceSize);
@@ -88,6 +92,14 @@ QImage PictureStore::scaled(const Picture& picture, QSize deviceSize, Copy copy)
   }
   if (copy == Copy::keep) kept_[key] = made;
   return made;
+}
+
+void PictureStore::letGo(const Picture& picture) { kept_.erase(keyOf(picture)); }
+
+qint64 PictureStore::keptBytes() const {
+  qint64 bytes = 0;
+  for (const auto& [key, image] : kept_) bytes += image.sizeInBytes();
+  return bytes;
 }
 
 }  // namespace velmora

@@ -11,7 +11,9 @@
 // decoded, and nothing stays decoded larger than it is drawn. The scaled
 // copy is kept, so drawing the picture at that size again only copies
 // pixels; a copy the caller does not want kept (a picture drawn once,
-// larger than the screen) is made for that one drawing and let go.
+// larger than the screen) is made for that one drawing and let go, and
+// one the caller needs no more (whose pixels it keeps otherwise) can be
+// let go later.
 //
 // A picture the asset table does not list, a file that is missing, one
 // that does not decode and one there is no memory to scale throw
@@ -39,6 +41,8 @@ class PictureStore {
   enum class Copy { keep, letGo };
   QImage scaled(const Picture& picture, QSize deviceSize, Copy copy = Copy::keep);
 
+  void letGo(const Picture& picture);
+
   // A picture's size in the asset table's pixels: the size it has on the
   // screen, in logical pixels, when drawn at its natural size.
   static QSize naturalSize(const Picture& picture);
@@ -48,6 +52,7 @@ class PictureStore {
   // work or decodes more than it needs.
   int decodeCount() const { return int(decodedFiles_.size()); }
   int scaleCount() const { return scaleCount_; }
+  qint64 keptBytes() const;
   const std::vector<std::string>& decodedFiles() const { return decodedFiles_; }
 
  private:

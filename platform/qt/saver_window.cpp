@@ -205,20 +205,42 @@ void SaverWindow::drawPicture(const Picture& picture, double xTwips, double yTwi
                        " x " + std::to_string(size.height()) + " pixels");
   if (size.isEmpty()) return;
 
+  const QRect target(scale_.devicePoint(xTwips, yTwips), size);
+  const QRect onCanvas(QPoint(), canvasDeviceSize_);
+  // Laid again where it lies, a picture that the record kept the covered
+  // pixels of needs no copy of its own: they are put back.
+  if (auto kept = layers_.putBack(picture, target, canvas())) {
+    pictures_.letGo(picture);
+    QRegion changed;
+    for (const PictureLayers::Pixels& p : *kept) changed += p.area & onCanvas;
+    paint(changed, true, [&](QPainter& painter) {
+      for (const PictureLayers::Pixels& p : *kept) {
+        const QRect area = p.area & onCanvas;
+        painter.drawImage(area.topLeft(), p.pixels, area.translated(-p.area.topLeft()));
+      }
+    });
+    return;
+  }
+
   // A copy larger than the canvas (the background, which only Activate
   // draws) would hold more memory than the screen itself for a picture
   // drawn once: it is scaled for this drawing and let go.
   const bool fits = size.width() <= canvasDeviceSize_.width() && size.height() <= canvasDeviceSize_.height();
   const QImage image = pictures_.scaled(
       picture, size, fits ? PictureStore::Copy::keep : PictureStore::Copy::letGo);
-  const bool opaque = !image.hasAlphaChannel();
-  const QRect target(scale_.devicePoint(xTwips, yTwips), size);
   // Drawn again where it lies, a picture changes only what was drawn over
   // it since, and the next frame of an animation only where it differs
   // from the one before: only that is drawn, and of that only the pixels
   // that come out otherwise than they were are pushed to the screen.
-  const QRegion changed =
-      layers_.drawn(picture, target, image, canvas()) & QRect(QPoint(), canvasDeviceSize_);
+  const QRegion changed = layers_.drawn(picture, target, image, canvas()) & onCanvas;
+  paint(changed, !image.hasAlphaChannel(), [&](QPainter& painter) {
+    for (const QRect& area : changed)
+      painter.drawImage(area.topLeft(), image, area.translated(-target.topLeft()));
+  });
+}
+
+void SaverWindow::paint(const QRegion& changed, bool opaque,
+                        const std::function<void(QPainter&)>& draw) {
   if (changed.isEmpty()) return;
   QRegion marked;
   for (const QRect& area : changed) marked += logicalCover(area);
@@ -231,8 +253,7 @@ void SaverWindow::drawPicture(const Picture& picture, double xTwips, double yTwi
     // transparent pixels leave the canvas as it was.
     painter.setCompositionMode(opaque ? QPainter::CompositionMode_Source
                                        : QPainter::CompositionMode_SourceOver);
-    for (const QRect& area : changed)
-      painter.drawImage(area.topLeft(), image, area.translated(-target.topLeft()));
+    draw(painter);
   }
   canvas_.endPaint();
   schedulePush();

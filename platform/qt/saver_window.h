@@ -43,6 +43,7 @@
 #include "platform/qt/twip_scale.h"
 #include "platform/runtime.h"
 
+class QPainter;
 class QWidget;
 
 namespace velmora {
@@ -110,6 +111,9 @@ class SaverWindow : public QWindow {
   void fitIntoHost();
   const QScreen& dpiScreen() const;
   QRegion logicalCover(const QRect& deviceArea) const;
+  // Lets draw change the canvas within changed and marks that for the
+  // next push.
+  void paint(const QRegion& changed, bool opaque, const std::function<void(QPainter&)>& draw);
   void schedulePush();
   QRegion takeChanges();
   void push(const QRegion& area);
