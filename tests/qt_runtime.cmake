@@ -7,6 +7,7 @@ add_executable(qt_runtime_test
   qt_settings_store_test.cpp
   qt_instance_lock_test.cpp
   qt_local_clock_test.cpp
+  qt_embedded_files_test.cpp
 )
 target_link_libraries(qt_runtime_test PRIVATE velmora_qt velmora_scene Qt6::Test GTest::gtest)
 

@@ -6,6 +6,7 @@
 
 #include "assets/asset_table.h"
 #include "platform/errors.h"
+#include "platform/qt/embedded_files.h"
 #include "platform/qt/huge_page_image.h"
 
 namespace velmora {
@@ -82,6 +83,7 @@ QImage PictureStore::scaled(const Picture& picture, QSize deviceSize, Copy copy)
   if (auto found = kept_.find(key); found != kept_.end() && found->second.size() == deviceSize)
     return found->second;
   QImage made = decode(picture, deviceSize);
+  letGoOfEmbeddedFiles();
   if (made.size() != deviceSize) {
     made = resized(made, deviceSize);
     if (made.isNull())

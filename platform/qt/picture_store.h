@@ -8,7 +8,8 @@
 // masked pixels come out fully transparent), scales it smoothly down to
 // the size (bilinear while it shrinks by less than half, averaged beyond)
 // and lets the decoded picture go: only the chosen set's file is
-// decoded, and nothing stays decoded larger than it is drawn. The scaled
+// decoded, nothing stays decoded larger than it is drawn, and the
+// program's file is not left mapped in (platform/qt/embedded_files.h). The scaled
 // copy is kept, so drawing the picture at that size again only copies
 // pixels; a copy the caller does not want kept (a picture drawn once,
 // larger than the screen) is made for that one drawing and let go, and

@@ -17,6 +17,7 @@
 #include "assets/asset_table.h"
 #include "platform/errors.h"
 #include "platform/qt/asset_path.h"
+#include "platform/qt/embedded_files.h"
 #include "platform/qt/huge_page_image.h"
 #include "platform/qt/primary_screen.h"
 #include "platform/qt/twip_scale.h"
@@ -102,9 +103,12 @@ void SaverWindow::watchInputOf(QWidget& other) {
   other.installEventFilter(this);
 }
 
+// Activate reads the pictures it draws first and the hour's sound; the
+// rest of the program's file that reading mapped in is not needed again.
 void SaverWindow::raiseActivate() {
   activatedOnce_ = true;
   events_.activate();
+  letGoOfEmbeddedFiles();
 }
 
 // Only an activation after a deactivation raises activate again.
