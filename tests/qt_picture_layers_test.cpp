@@ -391,6 +391,11 @@ class PartialDrawingTest : public ::testing::Test {
     pictures_ = std::make_unique<PictureStore>(d);
     reference_ = std::make_unique<PictureStore>(d);
     window_ = std::make_unique<SaverWindow>(*pictures_, SaverWindowEvents{[] {}, [] {}, [] {}});
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    scale_ = TwipScale::of(*screen);
+    expected_ = QImage(window_->canvas().size(), QImage::Format_RGB32);
+    expected_.fill(Qt::black);
   }
 
   static bool writeGradient(const QString& path, QSize size, int seed) {
@@ -417,14 +422,11 @@ class PartialDrawingTest : public ::testing::Test {
   std::unique_ptr<PictureStore> pictures_;
   std::unique_ptr<PictureStore> reference_;
   std::unique_ptr<SaverWindow> window_;
+  TwipScale scale_{96, 96, 1};
+  QImage expected_;  // the reference canvas, drawn in full
 };
 
 TEST_F(PartialDrawingTest, CanvasIsAsIfEveryPictureWereDrawnInFull) {
-  QScreen* screen = QGuiApplication::primaryScreen();
-  ASSERT_NE(screen, nullptr);
-  const TwipScale scale = TwipScale::of(*screen);
-  QImage expected(window_->canvas().size(), QImage::Format_RGB32);
-  expected.fill(Qt::black);
 
   struct Choice {
     Picture picture;
@@ -446,9 +448,9 @@ TEST_F(PartialDrawingTest, CanvasIsAsIfEveryPictureWereDrawnInFull) {
     const Choice& c = choices[pick(random)];
     const QPointF at = c.places[random() % c.places.size()];
     window_->drawPicture(c.picture, at.x(), at.y(), c.size);
-    drawInFull(expected, scale, c.picture, at, c.size);
+    drawInFull(expected_, scale_, c.picture, at, c.size);
     if (step % 50 == 49 || step == 399) {
-      ASSERT_EQ(window_->canvas(), expected) << "canvases part after step " << step;
+      ASSERT_EQ(window_->canvas(), expected_) << "canvases part after step " << step;
     }
   }
 }
@@ -460,18 +462,13 @@ TEST_F(PartialDrawingTest, CanvasIsAsIfEveryPictureWereDrawnInFull) {
 // the canvas stays as if the patch were drawn in full every second, and
 // the store neither keeps the patch's copy nor decodes it again.
 TEST_F(PartialDrawingTest, DayOfTicksPutsThePatchBackAsDrawnInFull) {
-  QScreen* screen = QGuiApplication::primaryScreen();
-  ASSERT_NE(screen, nullptr);
-  const TwipScale scale = TwipScale::of(*screen);
-  QImage expected(window_->canvas().size(), QImage::Format_RGB32);
-  expected.fill(Qt::black);
   // The patch covers its place whole, so the reference lays it only before
   // a comparison and the balls every second: the same pixels as laying
   // both every second, for a fraction of the work.
   bool comparing = true;
   auto draw = [&](const Picture& picture, QPointF at, std::optional<QSizeF> size) {
     window_->drawPicture(picture, at.x(), at.y(), size);
-    if (picture != kPatch || comparing) drawInFull(expected, scale, picture, at, size);
+    if (picture != kPatch || comparing) drawInFull(expected_, scale_, picture, at, size);
   };
   const QPointF patchAt(1785, 2000);
   const QSizeF patchSize(5550, 4755);
@@ -496,7 +493,7 @@ TEST_F(PartialDrawingTest, DayOfTicksPutsThePatchBackAsDrawnInFull) {
   constexpr int kStart = 10 * 3600 + 7 * 60;  // hour and minute hands close, and moving apart
   for (int t = kStart; t < kStart + 3; ++t) tick(t);
   const int decodes = pictures_->decodeCount();
-  const QSize patchDevice = scale.deviceSize(patchSize.width(), patchSize.height());
+  const QSize patchDevice = scale_.deviceSize(patchSize.width(), patchSize.height());
   EXPECT_LT(pictures_->keptBytes(), qint64(patchDevice.width()) * patchDevice.height() * 4)
       << "the patch's copy is still kept";
   constexpr int kEnd = kStart + 24 * 3600;
@@ -504,7 +501,7 @@ TEST_F(PartialDrawingTest, DayOfTicksPutsThePatchBackAsDrawnInFull) {
     comparing = t % 997 == 0 || t == kEnd - 1;
     tick(t);
     if (comparing) {
-      ASSERT_EQ(window_->canvas(), expected) << "canvases part at second " << t;
+      ASSERT_EQ(window_->canvas(), expected_) << "canvases part at second " << t;
     }
   }
   EXPECT_EQ(pictures_->decodeCount(), decodes) << "the patch was decoded again";
