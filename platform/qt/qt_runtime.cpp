@@ -128,17 +128,19 @@ class QtRuntime::Impl {
     if (!QCoreApplication::instance()) application = startGuiOrExit(argc, argv, hack.hackMode());
     host = hostWindowOrExit(hack);
     roomForATickOnTheConnection();
-    endOnSignals([this] { endCleanly(); });
+    endOnSignals([this](int signal) { endCleanly(signal); });
     // The daemon destroys the window as it stops the saver, sometimes
     // before its SIGTERM arrives.
     if (host) host->onDestroyed([this] { endCleanly(); });
   }
 
   // Asked to stop from outside: the lock is let go and the sound stream
-  // closed before the process ends, so a new copy starts at once.
-  [[noreturn]] void endCleanly() {
+  // closed before the process ends, so a new copy starts at once. Asked
+  // by a signal, the process then ends by that signal.
+  [[noreturn]] void endCleanly(int signal = 0) {
     player.reset();
     lock.release();
+    if (signal != 0) endBySignal(signal);
     endProcess(0);
   }
 

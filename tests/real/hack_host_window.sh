@@ -49,5 +49,6 @@ wait_for_exit "$saver" 5 && [ "$exit_status" = 0 ] ||
 start_saver_at "2026-12-22 10:35:20" root -root
 markers_in_place 1600 1000 10:35:20 0 0 || fail "with -root the scene is not laid out for the screen"
 kill -TERM "$saver"
-wait_for_exit "$saver" 5 && [ "$exit_status" = 0 ] || fail "-root ended with $exit_status on SIGTERM"
+wait_for_exit "$saver" 5 && [ "$exit_status" = $((128 + $(kill -l TERM))) ] ||
+  fail "-root ended with $exit_status on SIGTERM, not by the signal"
 finish "laid out for its window, resized with it, input left alone, ended with it"

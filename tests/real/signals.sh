@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# SIGTERM, SIGINT and SIGHUP end the saver with status 0, full screen ("/s")
-# and as a hack in a stand-in window alike, and let go of the single-copy
-# lock on the way: a new "/s" started at once runs. (The lock file itself
+# SIGTERM, SIGINT and SIGHUP end the saver by that same signal once it has
+# cleaned up, full screen ("/s") and as a hack in a stand-in window alike,
+# and let go of the single-copy lock on the way: a new "/s" started at once
+# runs. (The lock file itself
 # stays: only a process holding its lock counts.) Prints how long each
 # end took.
 # Usage: signals.sh VELMORA STAND_IN_HOST SCENE_PLACES MARKER_PLACE_CHECK
@@ -16,7 +17,8 @@ lock="$XDG_RUNTIME_DIR/velmora.lock"
 start_host 640 400 100 100
 
 # signal_ends SIGNAL WHAT: sends SIGNAL to the running $saver, which must
-# end with status 0; prints the time it took.
+# end by that signal (the shell's status 128 + its number); prints the time
+# it took.
 signal_ends() {
   local start end
   start=$(date +%s%N)
@@ -27,7 +29,9 @@ signal_ends() {
   done
   end=$(date +%s%N)
   wait_for_exit "$saver" 5 || die "$2 still runs after SIG$1"
-  [ "$exit_status" = 0 ] || fail "$2 ended with $exit_status on SIG$1, not 0"
+  local by_signal=$((128 + $(kill -l "$1")))
+  [ "$exit_status" = "$by_signal" ] ||
+    fail "$2 ended with $exit_status on SIG$1, not $by_signal (by the signal)"
   echo "$2: SIG$1 ended it in $(((end - start) / 1000000)) ms"
 }
 
@@ -51,4 +55,4 @@ for signal in TERM INT HUP; do
   process_alive "$saver" || die "the hack ended before SIG$signal"
   signal_ends "$signal" "the hack"
 done
-finish "status 0 on each signal, the lock let go"
+finish "ended by each signal, the lock let go"
