@@ -140,15 +140,15 @@ void PictureLayers::cover(const QRegion& changed, const Layer* except, const QIm
 void PictureLayers::keepUnder(Layer& layer, const QRegion& fresh, const QImage* canvas) {
   if (fresh.isEmpty()) return;
   const qint64 most = qint64(layer.rect.width()) * layer.rect.height() * 4 / kMostKeptShare;
-  for (const QRect& r : canvas ? fresh & canvas->rect() : fresh) {
-    layer.underBytes += qint64(r.width()) * r.height() * 4;
-    if (!canvas || layer.underBytes > most) {
-      layer.lostPixels = true;
-      layer.under.clear();
-      return;
-    }
-    layer.under.push_back({r, canvas->copy(r)});
+  const QRegion onCanvas = canvas ? fresh & canvas->rect() : fresh;
+  // Counted before anything is copied, so that giving up copies nothing.
+  for (const QRect& r : onCanvas) layer.underBytes += qint64(r.width()) * r.height() * 4;
+  if (!canvas || (!onCanvas.isEmpty() && layer.underBytes > most)) {
+    layer.lostPixels = true;
+    layer.under.clear();
+    return;
   }
+  for (const QRect& r : onCanvas) layer.under.push_back({r, canvas->copy(r)});
 }
 
 std::size_t PictureLayers::recordedRects() const {
