@@ -147,12 +147,32 @@ class FrameCanvas {
 
   // The window's way of laying a picture again from the record alone.
   bool putBack(const Picture& picture, const QRect& target) {
-    const auto kept = layers_.putBack(picture, target, canvas_);
-    if (!kept) return false;
+    const auto laid = layers_.putBack(picture, target, {}, canvas_);
+    if (!laid) return false;
     QPainter painter(&canvas_);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const PictureLayers::Pixels& p : *kept) painter.drawImage(p.area.topLeft(), p.pixels);
+    painter.setClipRegion(laid->redraw);
+    for (const PictureLayers::Pixels& p : laid->pixels) painter.drawImage(p.area.topLeft(), p.pixels);
     return true;
+  }
+
+  // The window's way of laying a picture again and transparent pictures
+  // over it together: the kept pixels go back and the overlays are drawn,
+  // only within what the record names.
+  std::optional<QRegion> putBackUnder(const Picture& picture, const QRect& target,
+                                      const std::vector<std::pair<Picture, QPoint>>& overlays,
+                                      const QImage& overlayImage) {
+    std::vector<PictureLayers::Overlay> laid;
+    for (const auto& [p, at] : overlays) laid.push_back({p, QRect(at, overlayImage.size())});
+    const auto again = layers_.putBack(picture, target, laid, canvas_);
+    if (!again) return std::nullopt;
+    QPainter painter(&canvas_);
+    painter.setClipRegion(again->redraw);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const PictureLayers::Pixels& p : again->pixels) painter.drawImage(p.area.topLeft(), p.pixels);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    for (const auto& overlay : laid) painter.drawImage(overlay.rect.topLeft(), overlayImage);
+    return again->redraw;
   }
 
   const QImage& canvas() const { return canvas_; }
@@ -328,6 +348,69 @@ TEST(PictureLayersTest, PutBackGivesThePixelsCoveredSinceOrNothing) {
   }
 }
 
+// A patch laid again with markers over it, as each tick lays the dial
+// patch and the balls, after the round before: only where the two rounds
+// part is anything drawn, and the canvas comes out as drawing both rounds
+// in full would leave it. The marker is half transparent, so a marker
+// blended twice, or two swapped over each other, shows.
+TEST(PictureLayersTest, RoundLaidAgainIsDrawnOnlyWhereItParts) {
+  const QPoint at(50, 40);
+  const Picture patch{Holder::Image7, 0}, hour{Holder::Image1, 0}, minute{Holder::Image2, 0};
+  const QImage patchImage = frame(QColor(200, 120, 40), QRect(20, 10, 60, 50), Qt::cyan);
+  QImage marker(20, 20, QImage::Format_ARGB32_Premultiplied);
+  marker.fill(QColor(0, 0, 160, 128));
+  using Round = std::vector<std::pair<Picture, QPoint>>;
+  const QPoint a(60, 50), b(70, 55), c(120, 80);
+  const auto markerAt = [&](QPoint p) { return QRegion(QRect(p, marker.size())); };
+  struct Case {
+    const char* name;
+    Round last, now;
+    bool frameOver;  // an opaque frame laid over part of the patch in between
+    QRegion redraw;
+  };
+  const Case cases[] = {
+      {"the same markers at the same places", {{hour, a}, {minute, c}}, {{hour, a}, {minute, c}}, false,
+       QRegion()},
+      {"one marker moved", {{hour, a}, {minute, c}}, {{hour, a}, {minute, b}}, false,
+       markerAt(c) + markerAt(b)},
+      {"the same markers laid the other way round", {{hour, a}, {minute, b}}, {{minute, b}, {hour, a}},
+       false, markerAt(a) + markerAt(b)},
+      {"another picture at a marker's place", {{hour, a}}, {{minute, a}}, false, markerAt(a)},
+      {"a marker fewer", {{hour, a}, {minute, c}}, {{hour, a}}, false, markerAt(c)},
+      {"a marker more", {{hour, a}}, {{hour, a}, {minute, c}}, false, markerAt(c)},
+      {"a frame laid over the patch in between", {{hour, a}}, {{hour, a}}, true,
+       markerAt(a) + QRegion(QRect(140, 90, 30, 30))},
+  };
+  for (const Case& k : cases) {
+    const QRect target(at, patchImage.size());
+    FrameCanvas partly;
+    QImage inFull = partly.canvas().copy();
+    const auto drawInFull = [&](const Round& round) {
+      QPainter painter(&inFull);
+      painter.drawImage(at, patchImage);
+      for (const auto& [picture, where] : round) painter.drawImage(where, marker);
+    };
+    // Laid three times: drawn, laid again, and from then on put back.
+    partly.draw(patch, patchImage, at);
+    partly.draw(patch, patchImage, at);
+    for (const auto& [picture, where] : k.last) partly.draw(picture, marker, where);
+    drawInFull(k.last);
+    if (k.frameOver) {
+      const QImage small = frame(Qt::darkGreen).copy(0, 0, 30, 30);
+      partly.draw(kMouth1, small, QPoint(140, 90));
+      QPainter(&inFull).drawImage(QPoint(140, 90), small);
+    }
+    const auto redraw = partly.putBackUnder(patch, target, k.now, marker);
+    ASSERT_TRUE(redraw) << k.name;
+    EXPECT_EQ(*redraw, k.redraw) << k.name;
+    drawInFull(k.now);
+    EXPECT_EQ(partly.canvas(), inFull) << k.name;
+    // And once more with the same round: nothing parts any more.
+    EXPECT_EQ(partly.putBackUnder(patch, target, k.now, marker), QRegion()) << k.name;
+    EXPECT_EQ(partly.canvas(), inFull) << k.name;
+  }
+}
+
 // A day of the clock tick's pattern: the dial patch laid again over the
 // background, then the markers of three hands, the second hand reaching
 // past the patch so that the background, which is never drawn again, is
@@ -345,27 +428,49 @@ TEST(PictureLayersTest, RecordStopsGrowingOnceTheHandsCameRound) {
   };
   const Hand hour{180, 1}, minute{220, 1}, second{320, 0};
   constexpr double kPi = 3.141592653589793;
-  PictureLayers layers;
-  layers.drawn(kBackground, background, true);
-  auto tick = [&](int t) {
-    layers.drawn(kPatch, patch, true);
-    const int s = t % 60, m = t / 60 % 60;
-    const double hours = t / 3600 % 12 + m / 10 / 6.0;
-    for (auto [hand, turns] : {std::pair{hour, hours / 12}, {minute, m / 60.0}, {second, s / 60.0}}) {
-      const QPointF tip = centre + hand.radius * QPointF(std::sin(2 * kPi * turns), -std::cos(2 * kPi * turns));
-      for (int i = hand.firstMarker; i <= 3; ++i)
-        layers.drawn(kMarker, QRect((centre + (tip - centre) * i / 3).toPoint(), QSize(32, 32)), false);
-    }
-  };
-  constexpr int kHalfDay = 12 * 3600;
-  for (int t = 0; t < kHalfDay; ++t) tick(t);
-  const std::size_t afterHalfADay = layers.recordedRects();
-  for (int t = kHalfDay; t < 2 * kHalfDay; ++t) tick(t);
-  EXPECT_EQ(layers.recordedRects(), afterHalfADay);
-  // About what the last tick's markers make in bands, and the parts that
-  // stuck out of the patch; a patch that kept every marker place it was
-  // ever covered at would hold several hundred.
-  EXPECT_LE(afterHalfADay, 128u);
+  QImage canvas(1500, 1080, QImage::Format_RGB32);
+  canvas.fill(Qt::black);
+  QImage markerImage(32, 32, QImage::Format_ARGB32_Premultiplied);
+  markerImage.fill(Qt::transparent);
+  // As the window lays them: the patch and the markers one by one, or,
+  // once the patch can be put back, the markers inside it together with
+  // it and those reaching past it after.
+  for (const bool together : {false, true}) {
+    PictureLayers layers;
+    layers.drawn(kBackground, background, true);
+    auto tick = [&](int t) {
+      const int s = t % 60, m = t / 60 % 60;
+      const double hours = t / 3600 % 12 + m / 10 / 6.0;
+      std::vector<QRect> markers;
+      for (auto [hand, turns] : {std::pair{hour, hours / 12}, {minute, m / 60.0}, {second, s / 60.0}}) {
+        const QPointF tip = centre + hand.radius * QPointF(std::sin(2 * kPi * turns), -std::cos(2 * kPi * turns));
+        for (int i = hand.firstMarker; i <= 3; ++i)
+          markers.push_back(QRect((centre + (tip - centre) * i / 3).toPoint(), QSize(32, 32)));
+      }
+      std::size_t first = 0;
+      if (together && layers.canPutBack(kPatch, patch)) {
+        std::vector<PictureLayers::Overlay> inside;
+        while (first < markers.size() && patch.contains(markers[first]))
+          inside.push_back({kMarker, markers[first++]});
+        layers.putBack(kPatch, patch, inside, canvas);
+      } else {
+        layers.drawn(kPatch, patch, true);
+      }
+      for (; first < markers.size(); ++first) {
+        if (together) layers.drawn(kMarker, markers[first], markerImage, canvas);
+        else layers.drawn(kMarker, markers[first], false);
+      }
+    };
+    constexpr int kHalfDay = 12 * 3600;
+    for (int t = 0; t < kHalfDay; ++t) tick(t);
+    const std::size_t afterHalfADay = layers.recordedRects();
+    for (int t = kHalfDay; t < 2 * kHalfDay; ++t) tick(t);
+    EXPECT_EQ(layers.recordedRects(), afterHalfADay) << (together ? "laid together" : "one by one");
+    // About what the last tick's markers make in bands, and the parts that
+    // stuck out of the patch; a patch that kept every marker place it was
+    // ever covered at would hold several hundred.
+    EXPECT_LE(afterHalfADay, 128u) << (together ? "laid together" : "one by one");
+  }
 }
 
 // The window's canvas after a random run of drawings, against a canvas on

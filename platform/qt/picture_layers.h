@@ -14,7 +14,12 @@
 // again (the dial patch, each second): from then on, before anything
 // covers a part of it that still lies bare, the record keeps the canvas's
 // pixels there, which are the picture's own, and putBack() hands them
-// back at the next laying, so the picture itself need not be kept.
+// back at the next laying, so the picture itself need not be kept. The
+// record also keeps which transparent pictures were laid over it, in
+// order, each wholly inside it (the balls of the hands): laid again
+// together with the same pictures at the same places, in the same order,
+// the canvas already shows them, and only where the two rounds part does
+// anything need drawing.
 //
 // Rectangles are device pixels of the canvas. The record only ever errs
 // towards more: a layer it forgets or has never seen is drawn in full,
@@ -43,21 +48,40 @@ class PictureLayers {
   QRegion drawn(const Picture& picture, const QRect& target, const QImage& image,
                 const QImage& canvas);
 
-  // Laid again where it lies with every pixel covered since kept: the
-  // pixels that put it back, within the canvas, and the record takes the
-  // drawing as drawn(); nothing when the picture must be drawn instead.
   struct Pixels {
     QRect area;
     QImage pixels;
   };
-  std::optional<std::vector<Pixels>> putBack(const Picture& picture, const QRect& target,
-                                             const QImage& canvas);
+
+  // A transparent picture laid over an opaque one.
+  struct Overlay {
+    Picture picture;
+    QRect rect;
+    bool operator==(const Overlay&) const = default;
+  };
+
+  // Whether the picture lies at target with every pixel covered since
+  // kept, so that putBack() can lay it again without the picture.
+  bool canPutBack(const Picture& picture, const QRect& target) const;
+
+  // The picture laid again where it lies, and then the overlays, each
+  // wholly inside target, in order, on a canvas that shows what the
+  // record holds. Within redraw, the caller puts back pixels and then
+  // draws every overlay, clipped to redraw, in order; elsewhere the
+  // canvas shows that outcome already. The record takes all of it as
+  // drawn. Nothing when canPutBack() would say no.
+  struct LaidAgain {
+    QRegion redraw;
+    std::vector<Pixels> pixels;
+  };
+  std::optional<LaidAgain> putBack(const Picture& picture, const QRect& target,
+                                   const std::vector<Overlay>& overlays, const QImage& canvas);
 
   // The canvas was filled anew: nothing on it is known any more.
   void clear() { layers_.clear(); }
 
-  // How many rectangles the record holds, the layers' own and the parts
-  // covered since, for tests and benchmarks that check it stays small.
+  // How many rectangles the record holds, the layers' own, the parts
+  // covered since and the overlays, for tests and benchmarks that check it stays small.
   std::size_t recordedRects() const;
 
  private:
@@ -69,6 +93,10 @@ class PictureLayers {
     bool lostPixels = false;
     std::vector<Pixels> under{};
     qint64 underBytes = 0;
+    // Laid over it since, in order, each wholly inside it; while
+    // overlaysKnown, nothing else covered it.
+    std::vector<Overlay> overlays{};
+    bool overlaysKnown = true;
   };
 
   // Where one picture differs from another of the same size, in pixels of
@@ -83,8 +111,16 @@ class PictureLayers {
   QRegion frameChange(const Layer& under, const Picture& picture, const QImage& image,
                       const QImage& canvas);
   QRegion layAgain(Layer& layer, const QImage* canvas);
-  void cover(const QRegion& changed, const Layer* except, const QImage* canvas);
+  Layer* find(const Picture& picture, const QRect& target);
+  QRegion whereRoundsPart(const Layer& layer, const std::vector<Overlay>& overlays) const;
+  void cover(const QRegion& changed, const Layer* except, const QImage* canvas,
+             const Overlay* overlay = nullptr);
+  static void noteOverlay(Layer& layer, const Overlay* overlay);
   static void keepUnder(Layer& layer, const QRegion& fresh, const QImage* canvas);
+  static void keepUnderOverlays(Layer& layer, const std::vector<Overlay>& overlays,
+                                const QImage& canvas);
+  static QImage ownPixels(const Layer& layer, const QRect& area, const QImage& canvas);
+  static qint64 keptLimit(const Layer& layer);
 
   std::vector<Layer> layers_;
   std::vector<FrameStep> steps_;

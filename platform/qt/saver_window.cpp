@@ -135,6 +135,11 @@ QSizeF SaverWindow::areaTwips() const {
 }
 
 QImage SaverWindow::canvas() {
+  layHeldBack();
+  return pixels();
+}
+
+QImage SaverWindow::pixels() {
   QPaintDevice* device = canvas_.paintDevice();
   if (!device || device->devType() != QInternal::Image)
     throw RuntimeError("the window system gives the saver window no picture to draw on");
@@ -145,6 +150,7 @@ QImage SaverWindow::canvas() {
 }
 
 void SaverWindow::fitCanvas() {
+  layHeldBack();
   QSize size, logicalSize;
   if (host_) {
     scale_ = TwipScale(dpiScreen().logicalDotsPerInchX(), dpiScreen().logicalDotsPerInchY(),
@@ -170,7 +176,7 @@ void SaverWindow::fitCanvas() {
   canvas_.resize(logicalSize);
   // With Qt scaling, the canvas can be reached only once painting began.
   canvas_.beginPaint(whole);
-  QImage pixels = canvas();
+  QImage pixels = this->pixels();
   // A canvas as large as the screen is the largest fresh memory the saver
   // writes, and filling it is its first write.
   prepareFreshPixels(const_cast<uchar*>(pixels.constBits()), std::size_t(pixels.sizeInBytes()));
@@ -210,22 +216,31 @@ void SaverWindow::drawPicture(const Picture& picture, double xTwips, double yTwi
   if (size.isEmpty()) return;
 
   const QRect target(scale_.devicePoint(xTwips, yTwips), size);
-  const QRect onCanvas(QPoint(), canvasDeviceSize_);
+  // A picture the record can put back is not looked up: its copy is gone.
+  if (heldBack_ && heldBack_->target.contains(target) && !layers_.canPutBack(picture, target)) {
+    const QImage image = pictures_.scaled(picture, size);
+    if (image.hasAlphaChannel()) {
+      heldBack_->overlays.push_back({picture, target});
+      heldBack_->images.push_back(image);
+      return;
+    }
+  }
+  layHeldBack();
   // Laid again where it lies, a picture that the record kept the covered
-  // pixels of needs no copy of its own: they are put back.
-  if (auto kept = layers_.putBack(picture, target, canvas())) {
+  // pixels of needs no copy of its own: they are put back, once the
+  // pictures laid over it are known.
+  if (layers_.canPutBack(picture, target)) {
+    heldBack_ = HeldBack{picture, target};
     pictures_.letGo(picture);
-    QRegion changed;
-    for (const PictureLayers::Pixels& p : *kept) changed += p.area & onCanvas;
-    paint(changed, true, [&](QPainter& painter) {
-      for (const PictureLayers::Pixels& p : *kept) {
-        const QRect area = p.area & onCanvas;
-        painter.drawImage(area.topLeft(), p.pixels, area.translated(-p.area.topLeft()));
-      }
-    });
+    schedulePush();
     return;
   }
+  drawFromStore(picture, target);
+}
 
+void SaverWindow::drawFromStore(const Picture& picture, const QRect& target) {
+  const QSize size = target.size();
+  const QRect onCanvas(QPoint(), canvasDeviceSize_);
   // A copy larger than the canvas (the background, which only Activate
   // draws) would hold more memory than the screen itself for a picture
   // drawn once: it is scaled for this drawing and let go.
@@ -236,27 +251,56 @@ void SaverWindow::drawPicture(const Picture& picture, double xTwips, double yTwi
   // it since, and the next frame of an animation only where it differs
   // from the one before: only that is drawn, and of that only the pixels
   // that come out otherwise than they were are pushed to the screen.
-  const QRegion changed = layers_.drawn(picture, target, image, canvas()) & onCanvas;
-  paint(changed, !image.hasAlphaChannel(), [&](QPainter& painter) {
+  const QRegion changed = layers_.drawn(picture, target, image, pixels()) & onCanvas;
+  paint(changed, [&](QPainter& painter) {
+    // Opaque pictures replace what they cover; an icon blends, so its
+    // transparent pixels leave the canvas as it was.
+    if (image.hasAlphaChannel()) painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     for (const QRect& area : changed)
       painter.drawImage(area.topLeft(), image, area.translated(-target.topLeft()));
   });
 }
 
-void SaverWindow::paint(const QRegion& changed, bool opaque,
-                        const std::function<void(QPainter&)>& draw) {
+// The held-back picture goes back and its overlays over it, only where
+// this round parts from the last one.
+void SaverWindow::layHeldBack() {
+  if (!heldBack_) return;
+  const HeldBack held = std::move(*heldBack_);
+  heldBack_.reset();
+  const auto laid = layers_.putBack(held.picture, held.target, held.overlays, pixels());
+  if (!laid) {
+    // Nothing reaches the record while a picture is held back, so this
+    // is only a guard: the picture is drawn in full, and its overlays.
+    drawFromStore(held.picture, held.target);
+    for (std::size_t i = 0; i < held.overlays.size(); ++i)
+      drawFromStore(held.overlays[i].picture, held.overlays[i].rect);
+    return;
+  }
+  const QRegion& redraw = laid->redraw;
+  paint(redraw, [&](QPainter& painter) {
+    for (const PictureLayers::Pixels& p : laid->pixels)
+      for (const QRect& area : redraw & p.area)
+        painter.drawImage(area.topLeft(), p.pixels, area.translated(-p.area.topLeft()));
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    for (std::size_t i = 0; i < held.overlays.size(); ++i) {
+      const QRect& target = held.overlays[i].rect;
+      if (!redraw.intersects(target)) continue;
+      for (const QRect& area : redraw & target)
+        painter.drawImage(area.topLeft(), held.images[i], area.translated(-target.topLeft()));
+    }
+  });
+}
+
+void SaverWindow::paint(const QRegion& changed, const std::function<void(QPainter&)>& draw) {
   if (changed.isEmpty()) return;
   QRegion marked;
   for (const QRect& area : changed) marked += logicalCover(area);
   canvas_.beginPaint(marked);
   {
-    QImage pixels = canvas();
+    QImage pixels = this->pixels();
     changes_.keepBefore(pixels, changed);
     QPainter painter(&pixels);
-    // Opaque pictures replace what they cover; an icon blends, so its
-    // transparent pixels leave the canvas as it was.
-    painter.setCompositionMode(opaque ? QPainter::CompositionMode_Source
-                                       : QPainter::CompositionMode_SourceOver);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
     draw(painter);
   }
   canvas_.endPaint();
@@ -294,13 +338,14 @@ void SaverWindow::push(const QRegion& area) {
 // part of that is always among what Qt marked.
 QRegion SaverWindow::takeChanges() {
   QRegion area;
-  for (const QRect& r : changes_.changed(canvas())) area += logicalCover(r);
+  for (const QRect& r : changes_.changed(pixels())) area += logicalCover(r);
   changes_.clear();
   return area;
 }
 
 void SaverWindow::exposeEvent(QExposeEvent*) {
   if (!isExposed()) return;
+  layHeldBack();
   const QRegion changed = takeChanges();
   push(changed);
   // The rest the X server holds already: it is copied there, not sent.
@@ -313,6 +358,7 @@ void SaverWindow::exposeEvent(QExposeEvent*) {
 bool SaverWindow::event(QEvent* event) {
   if (event->type() == pushEvent()) {
     pushPosted_ = false;
+    layHeldBack();
     // A window not yet shown gets everything at its first expose.
     if (isExposed()) push(takeChanges());
     return true;

@@ -10,7 +10,11 @@
 //    there is no second copy of the screen. The pixels that drawings
 //    changed since the last push are pushed to the screen in one go when
 //    control returns to the event loop, and only while the window is
-//    exposed; an expose pushes the whole window.
+//    exposed; an expose pushes the whole window. An opaque picture laid
+//    again where it lies, and the transparent ones laid over it after, are
+//    held back until something else is drawn, the canvas is read or
+//    pushed: laid together, they need drawing only where they differ from
+//    the round before.
 //  - showOnPrimaryScreen() places the window over the whole primary screen
 //    (the geometry is set first: without a window manager nothing else
 //    would size it), keeps it out of task bars and pagers, shows it and
@@ -35,6 +39,7 @@
 #include <QWindow>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "platform/qt/changed_pixels.h"
 #include "platform/qt/host_window.h"
@@ -73,8 +78,8 @@ class SaverWindow : public QWindow {
   void drawPicture(const Picture& picture, double xTwips, double yTwips,
                    std::optional<QSizeF> sizeTwips = std::nullopt);
 
-  // The canvas's pixels, shared, not copied: valid until the next
-  // fitCanvas().
+  // The canvas's pixels, shared, not copied, with every drawing laid:
+  // valid until the next drawing or fitCanvas().
   QImage canvas();
 
   // The area of the last push to the screen, in the window's logical
@@ -111,9 +116,12 @@ class SaverWindow : public QWindow {
   void fitIntoHost();
   const QScreen& dpiScreen() const;
   QRegion logicalCover(const QRect& deviceArea) const;
+  QImage pixels();
+  void drawFromStore(const Picture& picture, const QRect& target);
+  void layHeldBack();
   // Lets draw change the canvas within changed and marks that for the
   // next push.
-  void paint(const QRegion& changed, bool opaque, const std::function<void(QPainter&)>& draw);
+  void paint(const QRegion& changed, const std::function<void(QPainter&)>& draw);
   void schedulePush();
   QRegion takeChanges();
   void push(const QRegion& area);
@@ -127,6 +135,15 @@ class SaverWindow : public QWindow {
   int pushCount_ = 0;
   bool pushPosted_ = false;
   PictureLayers layers_;
+  // An opaque picture laid again and the transparent ones laid over it
+  // since, each with its pixels, not yet on the canvas.
+  struct HeldBack {
+    Picture picture;
+    QRect target;
+    std::vector<PictureLayers::Overlay> overlays{};
+    std::vector<QImage> images{};
+  };
+  std::optional<HeldBack> heldBack_;
   TwipScale scale_{96, 96, 1};
   bool activatedOnce_ = false;
   bool active_ = false;
