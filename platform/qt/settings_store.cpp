@@ -138,9 +138,17 @@ QString SettingsStore::filePath(std::string_view application) const {
   return configDir_ + QLatin1Char('/') + name + QLatin1Char('/') + name + QStringLiteral(".ini");
 }
 
+const std::string& SettingsStore::fileName(std::string_view application) const {
+  if (fileName_.empty() || application_ != application) {
+    fileName_ = QFile::encodeName(filePath(application)).toStdString();
+    application_ = std::string(application);
+  }
+  return fileName_;
+}
+
 std::string SettingsStore::read(std::string_view application, std::string_view section,
                                 std::string_view key, std::string_view defaultValue) const {
-  const std::string file = QFile::encodeName(filePath(application)).toStdString();
+  const std::string& file = fileName(application);
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   // Taken before the file is read: a change after it shows in the next one.
@@ -157,7 +165,7 @@ std::string SettingsStore::read(std::string_view application, std::string_view s
 void SettingsStore::write(std::string_view application, std::string_view section,
                           std::string_view key, std::string_view value) {
   parsed_.held = false;
-  const auto target = writeTarget(QFile::encodeName(filePath(application)).toStdString());
+  const auto target = writeTarget(fileName(application));
   if (!target) return;
 
   std::optional<struct stat> old;

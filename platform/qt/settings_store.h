@@ -63,9 +63,15 @@ class SettingsStore {
     std::optional<IniText> text;
   };
 
+  // The file's name as the system takes it, made once an application:
+  // the switches are read every second.
+  const std::string& fileName(std::string_view application) const;
+
   QString configDir_;
   std::chrono::nanoseconds settle_;
   mutable Parsed parsed_;
+  mutable std::string application_;
+  mutable std::string fileName_;
 };
 
 }  // namespace velmora
