@@ -81,7 +81,8 @@ class PictureLayers {
   void clear() { layers_.clear(); }
 
   // How many rectangles the record holds, the layers' own, the parts
-  // covered since and the overlays, for tests and benchmarks that check it stays small.
+  // covered since and the overlays, for tests and benchmarks that check
+  // it stays small.
   std::size_t recordedRects() const;
 
  private:
@@ -111,7 +112,6 @@ class PictureLayers {
   QRegion frameChange(const Layer& under, const Picture& picture, const QImage& image,
                       const QImage& canvas);
   QRegion layAgain(Layer& layer, const QImage* canvas);
-  Layer* find(const Picture& picture, const QRect& target);
   QRegion whereRoundsPart(const Layer& layer, const std::vector<Overlay>& overlays) const;
   void cover(const QRegion& changed, const Layer* except, const QImage* canvas,
              const Overlay* overlay = nullptr);
