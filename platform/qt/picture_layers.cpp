@@ -159,7 +159,7 @@ QImage PictureLayers::ownPixels(const Layer& layer, const QRect& area, const QIm
 // overlays laid at the same place in the same turn of both rounds lie,
 // the pixels come out as they are. A layer something else covered too
 // has every covered part drawn again.
-QRegion PictureLayers::whereRoundsPart(const Layer& layer, const std::vector<Overlay>& overlays) const {
+QRegion PictureLayers::whereRoundsPart(const Layer& layer, const std::vector<Overlay>& overlays) {
   QRegion parting = layer.overlaysKnown ? QRegion() : layer.coveredSince;
   const std::vector<Overlay>& before = layer.overlays;
   for (std::size_t i = 0; i < std::max(before.size(), overlays.size()); ++i) {

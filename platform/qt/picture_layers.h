@@ -48,6 +48,7 @@ class PictureLayers {
   QRegion drawn(const Picture& picture, const QRect& target, const QImage& image,
                 const QImage& canvas);
 
+  // Pixels kept from the canvas at area.
   struct Pixels {
     QRect area;
     QImage pixels;
@@ -112,7 +113,7 @@ class PictureLayers {
   QRegion frameChange(const Layer& under, const Picture& picture, const QImage& image,
                       const QImage& canvas);
   QRegion layAgain(Layer& layer, const QImage* canvas);
-  QRegion whereRoundsPart(const Layer& layer, const std::vector<Overlay>& overlays) const;
+  static QRegion whereRoundsPart(const Layer& layer, const std::vector<Overlay>& overlays);
   void cover(const QRegion& changed, const Layer* except, const QImage* canvas,
              const Overlay* overlay = nullptr);
   static void noteOverlay(Layer& layer, const Overlay* overlay);

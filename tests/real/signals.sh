@@ -2,9 +2,8 @@
 # SIGTERM, SIGINT and SIGHUP end the saver by that same signal once it has
 # cleaned up, full screen ("/s") and as a hack in a stand-in window alike,
 # and let go of the single-copy lock on the way: a new "/s" started at once
-# runs. (The lock file itself
-# stays: only a process holding its lock counts.) Prints how long each
-# end took.
+# runs. (The lock file itself stays: only a process holding its lock
+# counts.) Prints how long each end took.
 # Usage: signals.sh VELMORA STAND_IN_HOST SCENE_PLACES MARKER_PLACE_CHECK
 set -uo pipefail
 VELMORA=$1 STAND_IN_HOST=$2
