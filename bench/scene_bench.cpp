@@ -126,6 +126,16 @@ void repaintAfterStep(benchmark::State& state, bool timed) {
   state.ResumeTiming();
 }
 
+// As the runtime raises a timer's event: the drawings go out together as
+// the handler returns. Measured without the push, they wait for the event
+// loop, which delivers them off the clock.
+template <typename Handler>
+void raise(Handler handler, bool repaint) {
+  if (!repaint) return handler();
+  const SaverWindow::Handling handling(*PushCounter::saverWindow());
+  handler();
+}
+
 void startCounting() { pushes->pushes = pushes->pixels = 0; }
 
 void reportCounts(benchmark::State& state) {
@@ -158,7 +168,7 @@ void tick(benchmark::State& state, Form1* form1, bool repaint) {
     forgetCaches();
     ++clockSeconds;
     state.ResumeTiming();
-    form1->Timer1Timer();
+    raise([form1] { form1->Timer1Timer(); }, repaint);
     repaintAfterStep(state, repaint);
   }
   reportCounts(state);
@@ -171,7 +181,7 @@ void mouthStep(benchmark::State& state, Form1* form1, bool repaint) {
   startCounting();
   for (auto _ : state) {
     form1->state().mouthFrame = frame;
-    form1->Timer2Timer();
+    raise([form1] { form1->Timer2Timer(); }, repaint);
     repaintAfterStep(state, repaint);
     frame = std::int16_t((frame + 1) % 8);
   }
@@ -187,7 +197,7 @@ void headStep(benchmark::State& state, Form1* form1, bool repaint) {
     s.headIdle = 0;
     s.headStep = 1;
     s.headFrame = std::int16_t(4 + step);
-    form1->Timer3Timer();
+    raise([form1] { form1->Timer3Timer(); }, repaint);
     repaintAfterStep(state, repaint);
     step = std::int16_t((step + 1) % 4);
   }

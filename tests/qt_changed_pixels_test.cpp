@@ -71,5 +71,20 @@ TEST(ChangedPixels, AnAreaDrawnWithNothingKeptCountsWhole) {
   EXPECT_EQ(record.changed(canvas), QRegion(QRect(0, 0, 10, 10)) + QRegion(QRect(50, 50, 20, 20)));
 }
 
+// The next frame of an animation was compared with the canvas before it
+// was drawn: its part is pushed as it stands, and what else was drawn is
+// still cut down to what differs.
+TEST(ChangedPixels, AnAreaFoundToDifferCountsWholeAndTheRestIsStillCompared) {
+  QImage canvas(100, 100, QImage::Format_RGB32);
+  canvas.fill(Qt::black);
+  ChangedPixels record;
+  record.keepBefore(canvas, QRect(0, 0, 10, 10));
+  canvas.setPixel(3, 4, qRgb(200, 0, 0));
+  record.differs(QRect(50, 50, 20, 20));
+  EXPECT_EQ(record.changed(canvas), QRegion(QRect(3, 4, 1, 1)) + QRegion(QRect(50, 50, 20, 20)));
+  record.clear();
+  EXPECT_TRUE(record.changed(canvas).isEmpty());
+}
+
 }  // namespace
 }  // namespace velmora

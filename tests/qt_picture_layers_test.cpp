@@ -128,7 +128,7 @@ class FrameCanvas {
 
   QRegion draw(const Picture& picture, const QImage& image, QPoint at) {
     const QRect target(at, image.size());
-    const QRegion changed = layers_.drawn(picture, target, image, canvas_);
+    const QRegion changed = layers_.drawn(picture, target, image, canvas_).area;
     QPainter painter(&canvas_);
     painter.setCompositionMode(image.hasAlphaChannel() ? QPainter::CompositionMode_SourceOver
                                                        : QPainter::CompositionMode_Source);
@@ -223,6 +223,24 @@ TEST(PictureLayersTest, NextFrameChangesOnlyWhereItDiffers) {
       if (c.markerOnTop) canvas.draw(kMarker, markerImage(), at + QPoint(60, 20));
       EXPECT_EQ(canvas.draw(second, c.next, at), c.changed) << c.name << ", canvas format " << format;
     }
+}
+
+// Only a part found by comparing pixels may skip the comparison after the
+// drawing: a frame laid first, a picture laid again and a marker all
+// change pixels that may come out as they were.
+TEST(PictureLayersTest, OnlyTheStepToTheNextFrameIsSaidToDiffer) {
+  const QRect target(50, 40, 120, 80);
+  const Picture first{Holder::Image4, 1}, second{Holder::Image4, 2};
+  QImage canvas(400, 300, QImage::Format_RGB32);
+  canvas.fill(Qt::black);
+  PictureLayers layers;
+  const QImage grey = frame(Qt::gray), boxed = frame(Qt::gray, QRect(30, 20, 10, 8));
+  EXPECT_FALSE(layers.drawn(first, target, grey, canvas).differs) << "laid first";
+  EXPECT_FALSE(layers.drawn(kMarker, QRect(60, 50, 20, 20), markerImage(), canvas).differs) << "a marker";
+  EXPECT_FALSE(layers.drawn(first, target, grey, canvas).differs) << "laid again";
+  EXPECT_TRUE(layers.drawn(second, target, boxed, canvas).differs) << "the next frame";
+  EXPECT_FALSE(layers.drawn(first, target, QImage(grey).convertToFormat(QImage::Format_RGB888), canvas).differs)
+      << "a frame that cannot be compared pixel for pixel";
 }
 
 // A marker over the old frame shows just what the next frame has there:

@@ -298,6 +298,36 @@ TEST_F(SaverWindowTest, OnlyThePixelsDrawingsChangedArePushedInOnePush) {
   EXPECT_TRUE((pushed - mayGo).isEmpty()) << "more than the drawings was pushed";
 }
 
+// As the runtime raises a handler: its drawings go out in one push the
+// moment it returns, the held-back patch and ball included, and nothing is
+// left for the event loop to push after. A handler raised inside another
+// pushes with the outer one.
+TEST_F(SaverWindowTest, AHandlersDrawingsArePushedTogetherAsItReturns) {
+  showAndSettle();
+  const Picture patch{Holder::Image7, 0}, ball{Holder::Image1, 0};
+  const auto tick = [&](double ballX) {
+    const SaverWindow::Handling outer(*window_);
+    window_->drawPicture(patch, 1000, 1000, QSizeF(5550, 4755));
+    {
+      const SaverWindow::Handling inner(*window_);
+      window_->drawPicture(ball, ballX, 2000);
+    }
+    return window_->pushCount();
+  };
+  for (const double ballX : {2000.0, 2600.0, 3200.0}) {
+    const int pushes = window_->pushCount();
+    EXPECT_EQ(tick(ballX), pushes) << "pushed before the outer handler returned, ball at " << ballX;
+    EXPECT_EQ(window_->pushCount(), pushes + 1) << "not pushed as the handler returned, ball at " << ballX;
+    const QImage shown = window_->canvas().copy();
+    QTest::qWait(30);
+    EXPECT_EQ(window_->pushCount(), pushes + 1) << "the event loop pushed again, ball at " << ballX;
+    EXPECT_EQ(window_->canvas(), shown) << "the event loop laid something, ball at " << ballX;
+  }
+  const TwipScale scale = TwipScale::of(*QGuiApplication::primaryScreen());
+  const QRect now(scale.devicePoint(3200, 2000), thisScreen().marker.size());
+  EXPECT_TRUE(window_->lastPush().intersects(logicalOf(now))) << "the ball's new place was not pushed";
+}
+
 // What a clock tick does to the balls that stay where they are: the patch
 // is laid again over the old ball, and the ball again in its place. The
 // pixels come out as they were, and nothing goes to the X server.

@@ -33,9 +33,14 @@ void ChangedPixels::allChange(const QRegion& area) {
   kept_.clear();
 }
 
+void ChangedPixels::differs(const QRegion& area) {
+  drawn_ += area;
+  differs_ += area;
+}
+
 QRegion ChangedPixels::changed(const QImage& canvas) const {
   if (gaveUp_) return drawn_;
-  QRegion result;
+  QRegion result = differs_;
   // One band the height of the area: the smallest rectangle around its
   // differing pixels.
   for (const Kept& kept : kept_)
@@ -46,6 +51,7 @@ QRegion ChangedPixels::changed(const QImage& canvas) const {
 void ChangedPixels::clear() {
   kept_.clear();
   drawn_ = QRegion();
+  differs_ = QRegion();
   keptBytes_ = 0;
   gaveUp_ = false;
 }

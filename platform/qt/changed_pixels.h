@@ -26,6 +26,11 @@ class ChangedPixels {
   // changed.
   void allChange(const QRegion& area);
 
+  // The area is drawn over with pixels already found to differ from the
+  // canvas's, rectangle by rectangle: it counts as changed without a
+  // copy, and what else is drawn is still compared.
+  void differs(const QRegion& area);
+
   // Of everything drawn over since clear(), the part whose pixels differ
   // now: for each area kept, the smallest rectangle holding every pixel
   // that differs.
@@ -41,6 +46,7 @@ class ChangedPixels {
 
   std::vector<Kept> kept_;
   QRegion drawn_;
+  QRegion differs_;
   qint64 keptBytes_ = 0;
   bool gaveUp_ = false;
 };

@@ -37,11 +37,14 @@ bool sameOpaquePixels(QImage::Format picture, QImage::Format canvas) {
   return picture == QImage::Format_RGB32 && thirtyTwoBit(canvas);
 }
 
+bool comparable(const QImage& image, const QImage& canvas, const QRect& target) {
+  return image.size() == target.size() && sameOpaquePixels(image.format(), canvas.format());
+}
+
 // The part of target, within the canvas, where image differs from the
 // canvas; all of it when the two cannot be compared pixel for pixel.
 QRegion differences(const QImage& image, const QImage& canvas, const QRect& target) {
-  if (image.size() != target.size() || !sameOpaquePixels(image.format(), canvas.format()))
-    return QRegion(target);
+  if (!comparable(image, canvas, target)) return QRegion(target);
   return differingBands(image, canvas, target, kBandRows);
 }
 
@@ -170,17 +173,17 @@ QRegion PictureLayers::whereRoundsPart(const Layer& layer, const std::vector<Ove
   return parting;
 }
 
-QRegion PictureLayers::drawn(const Picture& picture, const QRect& target, const QImage& image,
-                             const QImage& canvas) {
-  if (image.hasAlphaChannel()) return lay(picture, target, false, &canvas);
+PictureLayers::Drawn PictureLayers::drawn(const Picture& picture, const QRect& target,
+                                          const QImage& image, const QImage& canvas) {
+  if (image.hasAlphaChannel()) return {lay(picture, target, false, &canvas)};
   for (Layer& layer : layers_) {
     if (layer.rect != target || layer.picture == picture) continue;
     const QRegion changed = frameChange(layer, picture, image, canvas);
     cover(changed, &layer, &canvas);
     layer = Layer{.picture = picture, .rect = target};
-    return changed;
+    return {changed, comparable(image, canvas, target)};
   }
-  return lay(picture, target, true, &canvas);
+  return {lay(picture, target, true, &canvas)};
 }
 
 // The picture takes the place of the one lying there, whose pixels, and

@@ -44,9 +44,17 @@ class PictureLayers {
   QRegion drawn(const Picture& picture, const QRect& target, bool opaque);
 
   // The same, given the pixels about to be drawn (image, of the target's
-  // size) and the canvas they go to, as it is before the drawing.
-  QRegion drawn(const Picture& picture, const QRect& target, const QImage& image,
-                const QImage& canvas);
+  // size) and the canvas they go to, as it is before the drawing. For the
+  // next frame of an animation the part comes from comparing the frame's
+  // pixels with the canvas's, band by band, so each of its rectangles
+  // holds pixels that differ: comparing them again once drawn would find
+  // nothing to leave out, and differs says so.
+  struct Drawn {
+    QRegion area;
+    bool differs = false;
+  };
+  Drawn drawn(const Picture& picture, const QRect& target, const QImage& image,
+              const QImage& canvas);
 
   // Pixels kept from the canvas at area.
   struct Pixels {

@@ -147,6 +147,7 @@ class QtRuntime::Impl {
   // Raises an event of Form1, only while Form1 is loaded.
   void raise(const char* event, void (Form1Events::*handler)()) {
     if (!form1) return;
+    const SaverWindow::Handling handling(*form1);
     runHandler(event, [this, handler] { (program.form1->*handler)(); });
   }
 
@@ -162,6 +163,7 @@ class QtRuntime::Impl {
   // handler, so a canvas that cannot be made is Activate's error.
   void activate() {
     if (!form1) return;
+    const SaverWindow::Handling handling(*form1);
     runHandler("Form1 Activate", [this] {
       form1->fitCanvas();
       program.form1->Activate();

@@ -251,8 +251,9 @@ void SaverWindow::drawFromStore(const Picture& picture, const QRect& target) {
   // it since, and the next frame of an animation only where it differs
   // from the one before: only that is drawn, and of that only the pixels
   // that come out otherwise than they were are pushed to the screen.
-  const QRegion changed = layers_.drawn(picture, target, image, pixels()) & onCanvas;
-  paint(changed, [&](QPainter& painter) {
+  const PictureLayers::Drawn drawn = layers_.drawn(picture, target, image, pixels());
+  const QRegion changed = drawn.area & onCanvas;
+  paint(changed, drawn.differs ? Compare::no : Compare::yes, [&](QPainter& painter) {
     // Opaque pictures replace what they cover; an icon blends, so its
     // transparent pixels leave the canvas as it was.
     if (image.hasAlphaChannel()) painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -277,7 +278,7 @@ void SaverWindow::layHeldBack() {
     return;
   }
   const QRegion& redraw = laid->redraw;
-  paint(redraw, [&](QPainter& painter) {
+  paint(redraw, Compare::yes, [&](QPainter& painter) {
     for (const PictureLayers::Pixels& p : laid->pixels)
       for (const QRect& area : redraw & p.area)
         painter.drawImage(area.topLeft(), p.pixels, area.translated(-p.area.topLeft()));
@@ -291,14 +292,16 @@ void SaverWindow::layHeldBack() {
   });
 }
 
-void SaverWindow::paint(const QRegion& changed, const std::function<void(QPainter&)>& draw) {
+void SaverWindow::paint(const QRegion& changed, Compare compare,
+                        const std::function<void(QPainter&)>& draw) {
   if (changed.isEmpty()) return;
   QRegion marked;
   for (const QRect& area : changed) marked += logicalCover(area);
   canvas_.beginPaint(marked);
   {
     QImage pixels = this->pixels();
-    changes_.keepBefore(pixels, changed);
+    if (compare == Compare::yes) changes_.keepBefore(pixels, changed);
+    else changes_.differs(changed);
     QPainter painter(&pixels);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     draw(painter);
@@ -310,9 +313,23 @@ void SaverWindow::paint(const QRegion& changed, const std::function<void(QPainte
 // Every drawing of one handler goes out together, once the handler is
 // done: a tick is one write to the X server.
 void SaverWindow::schedulePush() {
-  if (pushPosted_) return;
+  if (pushPosted_ || handlersRunning_ > 0) return;
   pushPosted_ = true;
   QCoreApplication::postEvent(this, new QEvent(pushEvent()));
+}
+
+// Still counted as running while it pushes, so that laying the held-back
+// pictures asks for no push through the event loop.
+SaverWindow::Handling::~Handling() {
+  if (window_.handlersRunning_ == 1) window_.pushDrawings();
+  --window_.handlersRunning_;
+}
+
+// Laid now, the held-back pictures go out with this push; a window not
+// yet shown gets everything at its first expose.
+void SaverWindow::pushDrawings() {
+  layHeldBack();
+  if (isExposed()) push(takeChanges());
 }
 
 void SaverWindow::push(const QRegion& area) {
@@ -357,10 +374,10 @@ void SaverWindow::exposeEvent(QExposeEvent*) {
 
 bool SaverWindow::event(QEvent* event) {
   if (event->type() == pushEvent()) {
+    // Still marked as asked for, so that laying the held-back pictures
+    // asks for no second push.
+    pushDrawings();
     pushPosted_ = false;
-    layHeldBack();
-    // A window not yet shown gets everything at its first expose.
-    if (isExposed()) push(takeChanges());
     return true;
   }
   return QWindow::event(event);

@@ -8,9 +8,9 @@
 //    twips, turned into device pixels through the screen's logical DPI and
 //    device pixel ratio. The canvas is the window's own backing store:
 //    there is no second copy of the screen. The pixels that drawings
-//    changed since the last push are pushed to the screen in one go when
-//    control returns to the event loop, and only while the window is
-//    exposed; an expose pushes the whole window. An opaque picture laid
+//    changed since the last push are pushed to the screen in one go, only
+//    while the window is exposed: as a Handling ends, or else when control
+//    returns to the event loop; an expose pushes the whole window. An opaque picture laid
 //    again where it lies, and the transparent ones laid over it after, are
 //    held back until something else is drawn, the canvas is read or
 //    pushed: laid together, they need drawing only where they differ from
@@ -78,6 +78,19 @@ class SaverWindow : public QWindow {
   void drawPicture(const Picture& picture, double xTwips, double yTwips,
                    std::optional<QSizeF> sizeTwips = std::nullopt);
 
+  // While a handler of the window's events runs, its drawings are pushed
+  // together the moment it returns, with no trip through the event loop.
+  class Handling {
+   public:
+    explicit Handling(SaverWindow& window) : window_(window) { ++window_.handlersRunning_; }
+    ~Handling();
+    Handling(const Handling&) = delete;
+    Handling& operator=(const Handling&) = delete;
+
+   private:
+    SaverWindow& window_;
+  };
+
   // The canvas's pixels, shared, not copied, with every drawing laid:
   // valid until the next drawing or fitCanvas().
   QImage canvas();
@@ -120,9 +133,12 @@ class SaverWindow : public QWindow {
   void drawFromStore(const Picture& picture, const QRect& target);
   void layHeldBack();
   // Lets draw change the canvas within changed and marks that for the
-  // next push.
-  void paint(const QRegion& changed, const std::function<void(QPainter&)>& draw);
+  // next push: the part whose pixels come out otherwise than they were,
+  // or, when the caller already compared them, all of it.
+  enum class Compare { yes, no };
+  void paint(const QRegion& changed, Compare compare, const std::function<void(QPainter&)>& draw);
   void schedulePush();
+  void pushDrawings();
   QRegion takeChanges();
   void push(const QRegion& area);
 
@@ -134,6 +150,7 @@ class SaverWindow : public QWindow {
   QRegion lastPush_;
   int pushCount_ = 0;
   bool pushPosted_ = false;
+  int handlersRunning_ = 0;
   PictureLayers layers_;
   // An opaque picture laid again and the transparent ones laid over it
   // since, each with its pixels, not yet on the canvas.
