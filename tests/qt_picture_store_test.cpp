@@ -3,7 +3,8 @@
 // set choice gives (under a half), a steep shrink of a small preview and a
 // stretch past the largest set. A copy that is shifted, clamped wrongly at
 // its edges, leaves pixels unwritten or loses the icons' transparency
-// strays far from the averaged picture, at its edges first.
+// strays far from the averaged picture, at its edges first, or in the
+// rows where one band of the drawing meets the next.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -77,6 +78,10 @@ TEST_P(PictureStoreSizes, DrawnCopyKeepsToTheAveragedPictureEverywhere) {
   EXPECT_LT(meanDifference(drawn, expected, whole), 1.0);
   for (const QRect& edge : edges)
     EXPECT_LT(meanDifference(drawn, expected, edge), 3.0) << "edge " << edge.x() << "," << edge.y();
+  // The copy is drawn a band of rows at a time: a row left out or sampled
+  // from the wrong place at a band's edge strays as far as an edge would.
+  for (int y = 0; y < c.height; ++y)
+    ASSERT_LT(meanDifference(drawn, expected, QRect(0, y, c.width, 1)), 3.0) << "row " << y;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PictureStoreSizes, ::testing::ValuesIn(kCases));

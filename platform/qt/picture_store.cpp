@@ -20,6 +20,9 @@ QImage inDrawingFormat(const QImage& image) {
                                                        : QImage::Format_RGB32);
 }
 
+// Qt draws up to this many rows on the calling thread alone.
+constexpr int kRowsPerDrawing = 64;
+
 // Each picture comes from the smallest set that covers its drawn size, so
 // it shrinks by less than half. There a bilinear filter already weighs
 // every source pixel, as Qt's area-averaging smooth scaling does, for far
@@ -33,7 +36,14 @@ QImage resized(const QImage& image, QSize size) {
   QPainter painter(&resized);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
-  painter.drawImage(QRect(QPoint(0, 0), size), image);
+  // Given more rows at once, Qt hands them out to a pool of threads it
+  // starts for the purpose, a dozen of them on a large machine, each
+  // woken for a few rows: all that costs more than the rows themselves.
+  // Clipped to a band, the drawing samples the same pixels.
+  for (int top = 0; top < size.height(); top += kRowsPerDrawing) {
+    painter.setClipRect(QRect(0, top, size.width(), kRowsPerDrawing));
+    painter.drawImage(QRect(QPoint(0, 0), size), image);
+  }
   return resized;
 }
 
