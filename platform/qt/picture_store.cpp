@@ -37,9 +37,9 @@ QImage resized(const QImage& image, QSize size) {
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   // Given more rows at once, Qt hands them out to a pool of threads it
-  // starts for the purpose, a dozen of them on a large machine, each
-  // woken for a few rows: all that costs more than the rows themselves.
-  // Clipped to a band, the drawing samples the same pixels.
+  // starts for the purpose, up to one a processor core, each woken for a
+  // few rows: all that costs more than the rows themselves. Clipped to a
+  // band, the drawing samples the same pixels.
   for (int top = 0; top < size.height(); top += kRowsPerDrawing) {
     painter.setClipRect(QRect(0, top, size.width(), kRowsPerDrawing));
     painter.drawImage(QRect(QPoint(0, 0), size), image);

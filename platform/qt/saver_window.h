@@ -10,11 +10,11 @@
 //    there is no second copy of the screen. The pixels that drawings
 //    changed since the last push are pushed to the screen in one go, only
 //    while the window is exposed: as a Handling ends, or else when control
-//    returns to the event loop; an expose pushes the whole window. An opaque picture laid
-//    again where it lies, and the transparent ones laid over it after, are
-//    held back until something else is drawn, the canvas is read or
-//    pushed: laid together, they need drawing only where they differ from
-//    the round before.
+//    returns to the event loop; an expose pushes the whole window. An
+//    opaque picture laid again where it lies, and the transparent ones
+//    laid over it after, are held back until something else is drawn, the
+//    canvas is read or pushed: laid together, they need drawing only where
+//    they differ from the round before.
 //  - showOnPrimaryScreen() places the window over the whole primary screen
 //    (the geometry is set first: without a window manager nothing else
 //    would size it), keeps it out of task bars and pagers, shows it and
