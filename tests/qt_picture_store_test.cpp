@@ -1,17 +1,20 @@
 // The pictures the store hands out at their drawn sizes: against Qt's own
-// area-averaged smooth scaling of the same set, for the shrink factors the
-// set choice gives (under a half), a steep shrink of a small preview and a
-// stretch past the largest set. A copy that is shifted, clamped wrongly at
-// its edges, leaves pixels unwritten or loses the icons' transparency
-// strays far from the averaged picture, at its edges first, or in the
-// rows where one band of the drawing meets the next.
+// area-averaged smooth scaling of the set each size must come from, for
+// the shrink factors the set choice gives (under a half), a steep shrink
+// of a small preview, a stretch past the largest set, and the sizes on
+// either side of a set's own, where one pixel decides the set. A copy
+// that is shifted, clamped wrongly at its edges, leaves pixels unwritten
+// or loses the icons' transparency strays far from the averaged picture,
+// at its edges first, or in the rows where one band of the drawing meets
+// the next; one drawn from the wrong set decodes another file.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QImageReader>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
-#include "assets/asset_table.h"
 #include "platform/qt/asset_path.h"
 #include "platform/qt/picture_store.h"
 
@@ -22,24 +25,37 @@ struct Case {
   const char* what;
   Holder holder;
   int width, height;
+  const char* file;  // the set it must be drawn from
 };
 
+// The sets: the background 640, 1280 and 2560 pixels a side, the dial
+// patch 372 x 319 and its doubles, the markers 32, 64 and 128.
 const Case kCases[] = {
-    {"the background at 1080 lines, from 1280", Holder::Imag, 1083, 1083},
-    {"the background at 2160 lines, from 2560", Holder::Imag, 2167, 2167},
-    {"the dial patch at 2160 lines, from 1488 x 1276", Holder::Image7, 1253, 1073},
-    {"a marker at a ratio of 1.5, from 64", Holder::Image1, 48, 48},
-    {"the background in a small preview, from 640", Holder::Imag, 151, 151},
-    {"the background on an 8K screen, past the largest set", Holder::Imag, 4334, 4334},
+    {"the background at 1080 lines, from 1280", Holder::Imag, 1083, 1083, "background@2x.jpg"},
+    {"the background at 2160 lines, from 2560", Holder::Imag, 2167, 2167, "background@4x.jpg"},
+    {"the dial patch at 2160 lines, from 1488 x 1276", Holder::Image7, 1253, 1073,
+     "dial_patch@4x.jpg"},
+    {"a marker at a ratio of 1.5, from 64", Holder::Image1, 48, 48, "marker_hour@2x.ico"},
+    {"the background in a small preview, from 640", Holder::Imag, 151, 151, "background.jpg"},
+    {"the background on an 8K screen, past the largest set", Holder::Imag, 4334, 4334,
+     "background@4x.jpg"},
+    {"the background at 640, the first set as it is", Holder::Imag, 640, 640, "background.jpg"},
+    {"the background at 641, from 1280", Holder::Imag, 641, 641, "background@2x.jpg"},
+    {"the background at 1280, the second set as it is", Holder::Imag, 1280, 1280,
+     "background@2x.jpg"},
+    {"the background at 1281, from 2560", Holder::Imag, 1281, 1281, "background@4x.jpg"},
+    {"the dial patch one row taller than 319, from 744 x 638", Holder::Image7, 372, 320,
+     "dial_patch@2x.jpg"},
+    {"the dial patch one column wider than 744, from 1488 x 1276", Holder::Image7, 745, 638,
+     "dial_patch@4x.jpg"},
+    {"a marker at 33, from 64", Holder::Image2, 33, 33, "marker_minute@2x.ico"},
+    {"a marker at 64, the second set as it is", Holder::Image3, 64, 64, "marker_second@2x.ico"},
 };
 
 std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.what; }
 
-// What Qt's area-averaging smooth scaling makes of the set the store
-// draws this size from.
-QImage averaged(const Picture& picture, QSize size) {
-  const auto asset = assets::findPicture(picture.holder, picture.index);
-  const std::string file = assets::pictureFile(*asset, assets::pictureScaleFor(*asset, size.width(), size.height()));
+// What Qt's area-averaging smooth scaling makes of the file at this size.
+QImage averaged(const std::string& file, QSize size) {
   QImage decoded = QImageReader(assetPath(file)).read();
   decoded = decoded.convertToFormat(decoded.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                                               : QImage::Format_RGB32);
@@ -68,7 +84,9 @@ TEST_P(PictureStoreSizes, DrawnCopyKeepsToTheAveragedPictureEverywhere) {
   const QSize size(c.width, c.height);
   PictureStore store;
   const QImage drawn = store.scaled(picture, size);
-  const QImage expected = averaged(picture, size);
+  EXPECT_EQ(store.decodedFiles(), std::vector<std::string>{c.file});
+  const QImage expected = averaged(c.file, size);
+  ASSERT_FALSE(expected.isNull()) << c.file;
   ASSERT_EQ(drawn.size(), size);
   ASSERT_EQ(drawn.format(), expected.format());
   const QRect whole(QPoint(0, 0), size);
