@@ -5,14 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace velmora {
 namespace {
 
 struct Case {
   std::optional<std::string> stored;  // nullopt: the key is absent
-  bool onOnlyForOneIsOn;
-  bool offOnlyForZeroIsOn;
+  bool keysOneToFourOn;
+  bool keyFiveOn;
 };
 
 const Case kCases[] = {
@@ -22,14 +24,29 @@ const Case kCases[] = {
     {"0 ", false, true},
 };
 
+// Each switch with its key and the rule of that key, written out here
+// rather than taken from the switches' own list.
+struct Reader {
+  Switch which;
+  std::string_view key;
+  bool onOnlyForOne;  // else off only for "0"
+};
+
+const Reader kReaders[] = {
+    {Switch::hourChime, "1", true},     {Switch::halfHourChime, "2", true},
+    {Switch::quarterChime, "3", true},  {Switch::headAnimation, "4", true},
+    {Switch::mouthAnimation, "5", false},
+};
+
 TEST(SwitchesTest, EachReaderAppliesItsOwnTest) {
-  for (const Case& c : kCases) {
-    const std::string text = c.stored.value_or(std::string(kSwitchDefault));
-    for (const SwitchDescription& s : kSwitches)
-      EXPECT_EQ(switchIsOn(s.which, text), s.test == SwitchTest::onOnlyForOne
-                                               ? c.onOnlyForOneIsOn
-                                               : c.offOnlyForZeroIsOn)
-          << "key " << s.key << " text '" << text << "'";
+  for (const Reader& r : kReaders) {
+    EXPECT_EQ(switchKey(r.which), r.key);
+    for (const Case& c : kCases) {
+      // An absent key reads as the default every reader passes.
+      const std::string text = c.stored.value_or(std::string(kSwitchDefault));
+      EXPECT_EQ(switchIsOn(r.which, text), r.onOnlyForOne ? c.keysOneToFourOn : c.keyFiveOn)
+          << "key " << r.key << " text " << (c.stored ? "'" + text + "'" : "absent");
+    }
   }
 }
 
