@@ -18,3 +18,6 @@ if(benchmark_FOUND)
   target_link_libraries(velmora_scene_bench PRIVATE
     velmora_app velmora_qt Qt6::Widgets PkgConfig::XCB benchmark::benchmark)
 endif()
+
+add_executable(velmora_second_sampling ${CMAKE_CURRENT_LIST_DIR}/second_sampling.cpp)
+target_link_libraries(velmora_second_sampling PRIVATE velmora_qt velmora_scene)

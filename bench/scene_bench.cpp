@@ -108,7 +108,7 @@ PushCounter* pushes = nullptr;
 
 // The saver's clock: the real time at the start, one second on for each
 // tick.
-std::time_t clockSeconds = std::time(nullptr);
+std::int64_t clockMs = wallClockMs();
 
 void deliverRepaint() {
   QApplication::processEvents();
@@ -166,7 +166,7 @@ void tick(benchmark::State& state, Form1* form1, bool repaint) {
   for (auto _ : state) {
     state.PauseTiming();
     forgetCaches();
-    ++clockSeconds;
+    clockMs += 1000;
     state.ResumeTiming();
     raise([form1] { form1->Timer1Timer(); }, repaint);
     repaintAfterStep(state, repaint);
@@ -292,7 +292,7 @@ int runAt(const Screen& screen, bool onX, int argc, char** argv) {
   static char saverArgument[] = "/s";
   static char* qtArgv[] = {programName, saverArgument, nullptr};
   static int qtArgc = 2;
-  QtRuntime runtime(qtArgc, qtArgv, [] { return clockSeconds; });
+  QtRuntime runtime(qtArgc, qtArgv, [] { return clockMs; });
   Program program(runtime);
   Form1* form1 = &program.form1();
   // The runtime starts Qt, its own way, at the first call that needs the

@@ -29,7 +29,8 @@ class LocalClockTest : public ::testing::Test {
   static void zone(const char* rule) { setenv("TZ", rule, 1); }
 
   std::time_t now_ = kWinterAfternoon;
-  LocalClock clock_{[this] { return now_; }};
+  // Late in its second: the second shown is the one begun, not the nearest.
+  LocalClock clock_{[this] { return std::int64_t(now_) * 1000 + 999; }};
 
  private:
   std::optional<std::string> saved_;
@@ -63,7 +64,7 @@ TEST_F(LocalClockTest, AppliesTheZoneAndItsSummerTime) {
     zone(c.zone);
     now_ = c.at;
     // A clock of its own per zone: each starts with a lookup.
-    LocalClock clock([this] { return now_; });
+    LocalClock clock([this] { return std::int64_t(now_) * 1000; });
     const DateTime t = clock.now();
     const int month = c.at == kSummerMorning ? 7 : 12;
     expectTime(t, 2026, month, c.day, c.hour, c.minute, c.at == kSummerMorning ? 0 : 57, c.zone);

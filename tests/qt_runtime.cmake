@@ -77,6 +77,7 @@ add_executable(qt_runtime_object_test
   qt_runtime_main.cpp
   qt_runtime_services_test.cpp
   qt_runtime_run_test.cpp
+  qt_runtime_clock_test.cpp
 )
 target_link_libraries(qt_runtime_object_test PRIVATE velmora_qt velmora_scene GTest::gtest)
 target_compile_definitions(qt_runtime_object_test PRIVATE

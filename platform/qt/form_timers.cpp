@@ -1,6 +1,5 @@
 #include "platform/qt/form_timers.h"
 
-#include <QDateTime>
 #include <QTimer>
 #include <string>
 
@@ -16,7 +15,10 @@ struct FormTimers::Timer {
   std::int64_t dueMs = 0;  // locked to the second: the wall-clock aim
 };
 
-FormTimers::FormTimers(Tick tick) : tick_(std::move(tick)) {}
+FormTimers::FormTimers(Tick tick, WallClock wallClock)
+    : tick_(std::move(tick)), wallClock_(std::move(wallClock)) {
+  if (!wallClock_) wallClock_ = wallClockMs;
+}
 
 FormTimers::~FormTimers() = default;
 
@@ -72,14 +74,14 @@ void FormTimers::start(Timer& timer) {
     timer.qtimer.start(timer.description.intervalMs);
     return;
   }
-  const std::int64_t now = QDateTime::currentMSecsSinceEpoch();
+  const std::int64_t now = wallClock_();
   timer.dueMs = SecondLock::nextDue(now);
   timer.qtimer.start(int(timer.dueMs - now));
 }
 
 void FormTimers::fired(Timer& timer) {
   if (timer.description.pace == TimerPace::lockedToSecond) {
-    const std::int64_t now = QDateTime::currentMSecsSinceEpoch();
+    const std::int64_t now = wallClock_();
     const SecondLock::Step step = SecondLock::fired(now, timer.dueMs);
     timer.dueMs = step.dueMs;
     timer.qtimer.start(int(step.dueMs - now));

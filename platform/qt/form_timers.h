@@ -4,7 +4,8 @@
 //  - Each timer of the description exists from create() until destroy();
 //    those enabled at creation run from create().
 //  - A timer locked to the second ticks just after each second boundary of
-//    the wall clock (SecondLock); any other ticks every intervalMs from
+//    the wall clock it is given (SecondLock), so a handler that reads the
+//    same clock sees the new second; any other ticks every intervalMs from
 //    the moment it was enabled. Both use precise timers.
 //  - Enabling a running timer keeps its schedule; disabling it and
 //    enabling it again starts it afresh.
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "platform/runtime.h"
+#include "platform/wall_clock.h"
 
 class QTimer;
 
@@ -28,7 +30,8 @@ class FormTimers {
  public:
   using Tick = std::function<void(TimerId)>;
 
-  explicit FormTimers(Tick tick);
+  // The clock is wallClockMs unless given another.
+  explicit FormTimers(Tick tick, WallClock wallClock = {});
   ~FormTimers();
 
   void create(const std::vector<TimerDescription>& timers);
@@ -46,6 +49,7 @@ class FormTimers {
   void fired(Timer& timer);
 
   Tick tick_;
+  WallClock wallClock_;
   std::map<TimerId, std::unique_ptr<Timer>> timers_;
   std::vector<std::unique_ptr<Timer>> retired_;
 };

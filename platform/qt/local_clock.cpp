@@ -6,13 +6,12 @@
 
 namespace velmora {
 
-LocalClock::LocalClock(std::function<std::time_t()> epochSeconds)
-    : epochSeconds_(std::move(epochSeconds)) {
-  if (!epochSeconds_) epochSeconds_ = [] { return std::time(nullptr); };
+LocalClock::LocalClock(WallClock wallClock) : wallClock_(std::move(wallClock)) {
+  if (!wallClock_) wallClock_ = wallClockMs;
 }
 
 DateTime LocalClock::now() {
-  const std::time_t seconds = epochSeconds_();
+  const std::time_t seconds = std::time_t(epochSecondOf(wallClock_()));
   // tzset() is the lookup: it reads TZ and stats the zone file. localtime_r
   // alone keeps using what the last lookup found.
   const std::time_t minute = seconds / 60;

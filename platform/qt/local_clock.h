@@ -2,8 +2,8 @@
 // zone (or TZ).
 //
 // Contract:
-//  - now() converts the current second to local time, summer time
-//    included.
+//  - now() converts the current second of the wall clock (wall_clock.h)
+//    to local time, summer time included.
 //  - The zone is looked up again (the zone file's state checked, TZ read)
 //    at the first conversion of every new minute, not at every one: a
 //    zone that changes while the program runs is followed from the next
@@ -11,21 +11,21 @@
 #pragma once
 
 #include <ctime>
-#include <functional>
 
 #include "platform/runtime.h"
+#include "platform/wall_clock.h"
 
 namespace velmora {
 
 class LocalClock {
  public:
-  // The seconds since the epoch; std::time by default.
-  explicit LocalClock(std::function<std::time_t()> epochSeconds = {});
+  // Reads wallClockMs unless given another clock.
+  explicit LocalClock(WallClock wallClock = {});
 
   DateTime now();
 
  private:
-  std::function<std::time_t()> epochSeconds_;
+  WallClock wallClock_;
   std::time_t zoneCheckedMinute_ = -1;
 };
 

@@ -106,13 +106,13 @@ const char* timerEventName(TimerId id) {
 
 class QtRuntime::Impl {
  public:
-  Impl(int& argc, char** argv, std::function<std::time_t()> epochSeconds)
+  Impl(int& argc, char** argv, WallClock wallClock)
       : arguments(argumentString(argc, argv)),
         hack(hackRequestOrExit(argc, argv)),
         argc(argc),
         argv(argv),
-        clock(std::move(epochSeconds)),
-        timers([this](TimerId id) { timerTick(id); }),
+        clock(wallClock),
+        timers([this](TimerId id) { timerTick(id); }, wallClock),
         random(timerSeed()) {
     giveLargeBuffersBackWhenFreed();
     QCoreApplication::setOrganizationName(QStringLiteral("velmora"));
@@ -273,8 +273,8 @@ class QtRuntime::Impl {
   bool silent = false;
 };
 
-QtRuntime::QtRuntime(int& argc, char** argv, std::function<std::time_t()> epochSeconds)
-    : impl_(std::make_unique<Impl>(argc, argv, std::move(epochSeconds))) {}
+QtRuntime::QtRuntime(int& argc, char** argv, WallClock wallClock)
+    : impl_(std::make_unique<Impl>(argc, argv, std::move(wallClock))) {}
 
 QtRuntime::~QtRuntime() = default;
 

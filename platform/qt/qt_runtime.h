@@ -16,20 +16,20 @@
 // The header holds no Qt type, so the plain C++ of app/ can include it.
 #pragma once
 
-#include <ctime>
-#include <functional>
 #include <memory>
 
 #include "platform/runtime.h"
+#include "platform/wall_clock.h"
 
 namespace velmora {
 
 class QtRuntime : public Runtime {
  public:
-  // epochSeconds is where the clock reads the seconds since the epoch:
-  // std::time by default, another source for a bench whose clock moves at
-  // its own pace.
-  QtRuntime(int& argc, char** argv, std::function<std::time_t()> epochSeconds = {});
+  // wallClock is what the local time and the clock tick's timer read:
+  // the system's precise clock by default, another for a bench whose clock
+  // moves at its own pace. Both read the one clock, so the tick that is due
+  // at a second boundary samples that second.
+  QtRuntime(int& argc, char** argv, WallClock wallClock = {});
   ~QtRuntime() override;
   QtRuntime(const QtRuntime&) = delete;
   QtRuntime& operator=(const QtRuntime&) = delete;

@@ -16,6 +16,7 @@
 #include "assets/asset_table.h"
 #include "platform/errors.h"
 #include "platform/second_lock.h"
+#include "platform/wall_clock.h"
 #include "platform/win32/canvas.h"
 #include "platform/win32/dispatch.h"
 #include "platform/win32/dpi.h"
@@ -35,14 +36,6 @@ constexpr char kWindowClass[] = "VelmoraSaverWindow";
 constexpr char kInstanceMutex[] = "Local\\Velmora.SingleInstance";
 // Posted when the window is activated again after it was deactivated.
 constexpr UINT kActivateAgain = WM_APP + 1;
-
-std::int64_t wallClockMs() {
-  FILETIME now;
-  GetSystemTimePreciseAsFileTime(&now);
-  const std::uint64_t ticks = (std::uint64_t(now.dwHighDateTime) << 32) | now.dwLowDateTime;
-  // 100 ns ticks since 1601 to milliseconds since 1970.
-  return std::int64_t(ticks / 10000) - 11644473600000LL;
-}
 
 std::uint64_t timerSeed() {
   LARGE_INTEGER counter;
@@ -443,9 +436,14 @@ float Win32Runtime::screenHeight() {
 }
 
 DateTime Win32Runtime::currentTime() {
-  SYSTEMTIME now;
-  GetLocalTime(&now);
-  return DateTime{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+  // From the clock the timers read, not GetLocalTime's coarser one, which
+  // just after a second boundary may still show the second before.
+  const std::uint64_t ticks = std::uint64_t(wallClockMs() + 11644473600000LL) * 10000;
+  const FILETIME now{DWORD(ticks), DWORD(ticks >> 32)};
+  SYSTEMTIME utc, local;
+  if (!FileTimeToSystemTime(&now, &utc) || !SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local))
+    throw RuntimeError("cannot read the local time");
+  return DateTime{local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond};
 }
 
 void Win32Runtime::reseedRandom() { impl_->random.seed(std::mt19937::result_type(timerSeed())); }
