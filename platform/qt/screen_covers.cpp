@@ -42,7 +42,10 @@ void ScreenCovers::cover(QScreen* screen) {
   });
   // Without a window manager nothing else would place or size it.
   widget->setGeometry(screen->geometry());
-  widget->showFullScreen();
+  // Not showFullScreen(): it also asks for the focus, which a cover never
+  // takes, and Qt warns of that on standard error at every start.
+  widget->setWindowState(Qt::WindowFullScreen);
+  widget->show();
   covers_[screen] = std::move(widget);
 }
 
