@@ -163,6 +163,16 @@ TEST(QtRuntimeRun, AnEscapingErrorIsOneLineAndStatusOne) {
   }
 }
 
+// Ends a run that is still going when it should long be over, with the
+// reason on standard error, instead of leaving the death test waiting.
+void endIfStillRunningAfter(int milliseconds, const char* reason) {
+  QTimer::singleShot(milliseconds, [milliseconds, reason] {
+    std::fprintf(stderr, "still running after %d ms: %s\n", milliseconds, reason);
+    std::fflush(stderr);
+    std::_Exit(3);
+  });
+}
+
 TEST(QtRuntimeRun, ADialogClosedByOtherMeansLetsStartUpEndTheProgram) {
   EXPECT_EXIT(
       {
@@ -172,6 +182,12 @@ TEST(QtRuntimeRun, ADialogClosedByOtherMeansLetsStartUpEndTheProgram) {
           later([](QWidget& dialog) { dialog.close(); });
           rt().showModal(Form::Form2);
           j.on("back");
+          endIfStillRunningAfter(5000, "the saver was shown after the dialog closed");
+        };
+        j.then["Activate"] = [] {
+          std::fprintf(stderr, "the saver was shown after the dialog closed\n");
+          std::fflush(stderr);
+          std::_Exit(2);
         };
         j.then["Form2Load"] = [&j] {
           rt().setCheckValue(3, 2);
