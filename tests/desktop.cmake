@@ -8,9 +8,14 @@ gtest_discover_tests(hack_request_test PROPERTIES LABELS fast)
 add_executable(stand_in_host stand_in_host.cpp)
 target_link_libraries(stand_in_host PRIVATE PkgConfig::XCB)
 set_target_properties(stand_in_host PROPERTIES AUTOMOC OFF)
+# scene_places says where the hand markers belong, from a model of its own
+# (hand_places.h), held to the worked examples by hand_places_test.
 add_executable(scene_places scene_places.cpp)
-target_link_libraries(scene_places PRIVATE velmora_scene velmora_virtual)
 set_target_properties(scene_places PROPERTIES AUTOMOC OFF)
+add_executable(hand_places_test hand_places_test.cpp)
+target_link_libraries(hand_places_test PRIVATE GTest::gtest_main)
+set_target_properties(hand_places_test PROPERTIES AUTOMOC OFF)
+gtest_discover_tests(hand_places_test PROPERTIES LABELS fast)
 
 set(desktop_tools $<TARGET_FILE:velmora> $<TARGET_FILE:stand_in_host>
     $<TARGET_FILE:scene_places> $<TARGET_FILE:marker_place_check>)

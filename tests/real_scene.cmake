@@ -15,8 +15,7 @@ add_test(NAME scene_onsets_check
 set_tests_properties(scene_onsets_check PROPERTIES TIMEOUT 60 LABELS fast)
 
 add_test(NAME scene_hands_on_screen
-  COMMAND ${real_scene_dir}/scene_hands.sh
-    $<TARGET_FILE:velmora> $<TARGET_FILE:scene_places> $<TARGET_FILE:marker_place_check>)
+  COMMAND ${real_scene_dir}/scene_hands.sh $<TARGET_FILE:velmora> $<TARGET_FILE:marker_place_check>)
 
 add_test(NAME scene_chimes_heard
   COMMAND ${real_scene_dir}/scene_chimes.sh

@@ -1,24 +1,30 @@
 #!/bin/bash
 # The saver on a 1024 x 768 X server with its local wall clock standing
 # still at 10:35:20 in a zone other than UTC: every ball of the three hands
-# must lie, in a screenshot, within one pixel of the place the scene's own
-# layout gives it.
+# must lie, in a screenshot, within one pixel of the corner that the worked
+# example of that screen and time gives it.
 # The head animation is switched off so that nothing else paints.
 #
-# Usage: scene_hands.sh VELMORA SCENE_PLACES MARKER_PLACE_CHECK
+# Usage: scene_hands.sh VELMORA MARKER_PLACE_CHECK
 # With VELMORA_SCREENSHOT=FILE.png the last screenshot is kept there.
 set -o pipefail
 VELMORA=$(realpath "$1")
-scene_places=$(realpath "$2")
-checker=$(realpath "$3")
+checker=$(realpath "$2")
 . "$(dirname "$0")/harness.sh"
 . "$(dirname "$0")/saver_x_session.sh"
 require_commands xwd
 
-# The program's own layout says where each ball belongs.
-places=$("$scene_places" --every 1024 768 10:35:20) || die "scene_places failed"
-read -r -a checker_arguments <<<"$places"
-[ "${#checker_arguments[@]}" -gt 0 ] || die "scene_places gave no balls"
+# The worked example's corners at 10:35:20 on 1024 x 768 pixels (15360 x
+# 11520 twips), in twips, for the hour (1), minute (2) and second (3)
+# markers; marker_place_check takes them in pixels, 15 twips to a pixel.
+worked_corners="
+1 6924.3335 7844.2285   1 6498.6665 7418.6143   1 6073 6993
+2 6989 8895.2285        2 6628 9520.6143        2 6267 10146
+3 7350 8269.8428        3 8045 8671.2285        3 8740 9072.6143   3 9435 9474"
+read -r -a checker_arguments <<<"$(awk '{
+  for (i = 1; i + 2 <= NF; i += 3) printf "%d %.4f %.4f ", $i, $(i + 1) / 15, $(i + 2) / 15 }' \
+  <<<"$worked_corners")"
+[ "${#checker_arguments[@]}" = 30 ] || die "the worked corners did not give ten balls"
 
 start_x_server 1024x768
 write_settings "[settings]" "4=0"
