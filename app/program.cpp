@@ -2,6 +2,7 @@
 
 #include "app/leaving.h"
 #include "app/start_up.h"
+#include "settings/switches.h"
 
 namespace velmora {
 
@@ -12,7 +13,7 @@ Program::Program(Runtime& runtime)
       form1Events_(*this) {}
 
 ProgramDescription Program::description() {
-  return ProgramDescription{&form1Events_, &form2_, Form1::timers()};
+  return ProgramDescription{&form1Events_, &form2_, Form1::timers(), switchArguments()};
 }
 
 void Program::SaverWindowEvents::Load() { form1Load(program_.runtime_); }

@@ -113,11 +113,27 @@ struct TimerDescription {
   TimerPace pace;
 };
 
+// A stored setting that the command line of a screen-saver daemon's hack
+// may give for the run: --NAME (or -NAME) reads as onText, --no-NAME (or
+// -no-NAME) as offText, the last of them counting; a setting none of them
+// names reads from the store. The texts are the program's, and outlive
+// the run.
+struct SettingArgument {
+  std::string_view name;
+  std::string_view application;
+  std::string_view section;
+  std::string_view key;
+  std::string_view onText;
+  std::string_view offText;
+};
+
 // What the process entry hands to the runtime.
 struct ProgramDescription {
   Form1Events* form1 = nullptr;
   Form2Events* form2 = nullptr;
   std::vector<TimerDescription> form1Timers;
+  // Read only by a runtime that runs as a daemon's hack.
+  std::vector<SettingArgument> settingArguments = {};
 };
 
 class Runtime {

@@ -28,4 +28,12 @@ bool readSwitch(Runtime& runtime, Switch which) {
   return switchIsOn(which, readSwitchText(runtime, which));
 }
 
+std::vector<SettingArgument> switchArguments() {
+  std::vector<SettingArgument> arguments;
+  for (const SwitchDescription& s : kSwitches)
+    arguments.push_back({s.argument, kSettingsApplication, kSettingsSection, s.key,
+                         kSwitchOnText, kSwitchOffText});
+  return arguments;
+}
+
 }  // namespace velmora

@@ -1,9 +1,12 @@
 // What a screen-saver daemon's arguments and environment ask for: the root
-// window, a window by id, or neither; and the one-line errors for ids that
-// are not numbers.
+// window, a window by id, or neither; the one-line errors for ids that are
+// not numbers; and the switches its settings dialog puts on the command
+// line.
 #include "platform/qt/hack_request.h"
 
 #include <gtest/gtest.h>
+
+#include "settings/switches.h"
 
 namespace velmora {
 namespace {
@@ -81,6 +84,85 @@ TEST(HackRequest, WindowIdsAreDecimalOrHexadecimalAndNeverZero) {
       {"+5", std::nullopt}, {"12a", std::nullopt}, {"0xg1", std::nullopt}, {"", std::nullopt},
       {" 5", std::nullopt}, {"0x-5", std::nullopt}};
   for (const auto& [text, expected] : ids) EXPECT_EQ(parseWindowId(text), expected) << text;
+}
+
+// Two settings of the fixture's own, whose texts show which argument gave
+// them.
+const std::vector<SettingArgument> kKnown = {
+    {"bell", "app", "sounds", "7", "ring", "quiet"},
+    {"lamp", "app", "lights", "7", "lit", "dark"},
+};
+
+struct SettingCase {
+  const char* name;
+  std::vector<std::string_view> arguments;
+  const char* bell;  // nullptr: not given
+  const char* lamp;
+};
+
+const SettingCase kSettingCases[] = {
+    {"none", {"--root"}, nullptr, nullptr},
+    {"two dashes", {"--root", "--bell", "--no-lamp"}, "ring", "dark"},
+    {"one dash", {"-no-bell", "-lamp", "-root"}, "quiet", "lit"},
+    {"the last counts", {"--bell", "--lamp", "--no-bell", "-no-lamp", "--lamp"}, "quiet", "lit"},
+    {"between the window arguments", {"--window-id", "0x400EE6", "--no-bell", "--window-id=5"},
+     "quiet", nullptr},
+    {"a window id's value is no setting", {"-window-id", "--bell"}, nullptr, nullptr},
+    {"unknown or misspelt",
+     {"bell", "--bell=1", "--Bell", "---bell", "--no-", "--no", "--nobell", "--no-no-bell", "-",
+      "--", "/s", "--lamps"},
+     nullptr, nullptr},
+};
+
+TEST(SettingArguments, AnArgumentStandsForItsSettingsTextTheLastOneCounting) {
+  for (const SettingCase& c : kSettingCases) {
+    const std::vector<ArgumentSetting> given = readSettingArguments(c.arguments, kKnown);
+    const auto text = [&](std::string_view section) {
+      return argumentSetting(given, "app", section, "7");
+    };
+    EXPECT_EQ(text("sounds"), c.bell ? std::optional<std::string_view>(c.bell) : std::nullopt)
+        << c.name;
+    EXPECT_EQ(text("lights"), c.lamp ? std::optional<std::string_view>(c.lamp) : std::nullopt)
+        << c.name;
+    EXPECT_EQ(given.size(), std::size_t(c.bell != nullptr) + std::size_t(c.lamp != nullptr))
+        << c.name;
+    // A setting is found only by its whole address.
+    EXPECT_EQ(argumentSetting(given, "other", "sounds", "7"), std::nullopt) << c.name;
+    EXPECT_EQ(argumentSetting(given, "app", "sounds", "8"), std::nullopt) << c.name;
+  }
+}
+
+// The program's own switches: the names XScreenSaver's dialog writes
+// (desktop/velmora.xml), each for the key the switch is stored under, and
+// the texts the dialog stores for a checked and a clear box, so the
+// readers' one test still decides.
+TEST(SettingArguments, TheSwitchesArgumentsSetTheirKeysForTheReaders) {
+  struct Row {
+    const char* name;
+    Switch which;
+    const char* key;
+  };
+  const Row rows[] = {
+      {"hour-strokes", Switch::hourChime, "1"},
+      {"half-hour-chime", Switch::halfHourChime, "2"},
+      {"quarter-chime", Switch::quarterChime, "3"},
+      {"head-animation", Switch::headAnimation, "4"},
+      {"mouth-animation", Switch::mouthAnimation, "5"},
+  };
+  const std::vector<SettingArgument> known = switchArguments();
+  for (const Row& r : rows) {
+    for (const bool on : {true, false}) {
+      const std::string argument = std::string(on ? "--" : "--no-") + r.name;
+      const std::vector<ArgumentSetting> given =
+          readSettingArguments({"--root", argument}, known);
+      ASSERT_EQ(given.size(), 1u) << argument;
+      EXPECT_EQ(given[0].application, "velmora") << argument;
+      EXPECT_EQ(given[0].section, "settings") << argument;
+      EXPECT_EQ(given[0].key, r.key) << argument;
+      EXPECT_EQ(given[0].text, on ? "1" : "0") << argument;
+      EXPECT_EQ(switchIsOn(r.which, given[0].text), on) << argument;
+    }
+  }
 }
 
 }  // namespace

@@ -76,10 +76,11 @@ set_tests_properties(leaving_real_key leaving_real_pointer PROPERTIES
 add_executable(qt_runtime_object_test
   qt_runtime_main.cpp
   qt_runtime_services_test.cpp
+  qt_runtime_hack_settings_test.cpp
   qt_runtime_run_test.cpp
   qt_runtime_clock_test.cpp
 )
-target_link_libraries(qt_runtime_object_test PRIVATE velmora_qt velmora_scene GTest::gtest)
+target_link_libraries(qt_runtime_object_test PRIVATE velmora_qt velmora_scene velmora_app GTest::gtest)
 target_compile_definitions(qt_runtime_object_test PRIVATE
   VELMORA_ASSET_DIR="${PROJECT_SOURCE_DIR}/assets")
 set(qt_runtime_object_home ${CMAKE_CURRENT_BINARY_DIR}/qt_runtime_object_home)

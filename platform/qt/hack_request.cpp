@@ -43,6 +43,43 @@ std::optional<std::uint32_t> parseWindowId(std::string_view text) {
   return value;
 }
 
+std::vector<ArgumentSetting> readSettingArguments(const std::vector<std::string_view>& arguments,
+                                                  const std::vector<SettingArgument>& known) {
+  std::vector<std::optional<std::string_view>> texts(known.size());
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    std::string_view a = arguments[i];
+    if (isWindowArgument(a)) {
+      ++i;
+      continue;
+    }
+    if (a.starts_with("--")) {
+      a.remove_prefix(2);
+    } else if (a.starts_with("-")) {
+      a.remove_prefix(1);
+    } else {
+      continue;
+    }
+    const bool off = a.starts_with("no-");
+    if (off) a.remove_prefix(3);
+    for (std::size_t k = 0; k < known.size(); ++k)
+      if (a == known[k].name) texts[k] = off ? known[k].offText : known[k].onText;
+  }
+  std::vector<ArgumentSetting> given;
+  for (std::size_t k = 0; k < known.size(); ++k)
+    if (texts[k])
+      given.push_back({std::string(known[k].application), std::string(known[k].section),
+                       std::string(known[k].key), std::string(*texts[k])});
+  return given;
+}
+
+std::optional<std::string_view> argumentSetting(const std::vector<ArgumentSetting>& given,
+                                                std::string_view application,
+                                                std::string_view section, std::string_view key) {
+  for (const ArgumentSetting& s : given)
+    if (s.key == key && s.section == section && s.application == application) return s.text;
+  return std::nullopt;
+}
+
 HackRequest readHackRequest(const std::vector<std::string_view>& arguments,
                             std::optional<std::string_view> xscreensaverWindow) {
   bool root = false;

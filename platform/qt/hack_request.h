@@ -9,6 +9,9 @@
 //
 // Plain C++, read before Qt starts: a value that names no number gives an
 // error text for one line on standard error, never a guess.
+//
+// The daemon's settings dialog sets a hack's options on its command line
+// too: the program names the settings that may be given there.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +19,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/runtime.h"
 
 namespace velmora {
 
@@ -36,5 +41,25 @@ HackRequest readHackRequest(const std::vector<std::string_view>& arguments,
 // "0x" and at least one hexadecimal digit, or decimal digits; a window id
 // of X is never 0 and fits 32 bits.
 std::optional<std::uint32_t> parseWindowId(std::string_view text);
+
+// A setting's text as a hack's arguments gave it.
+struct ArgumentSetting {
+  std::string application;
+  std::string section;
+  std::string key;
+  std::string text;
+};
+
+// The settings of known that the arguments give (SettingArgument's rule,
+// platform/runtime.h), each once, in the order of known. Any other
+// argument is left to the rest of the program, the value after a
+// -window-id too.
+std::vector<ArgumentSetting> readSettingArguments(const std::vector<std::string_view>& arguments,
+                                                  const std::vector<SettingArgument>& known);
+
+// The text the arguments gave a setting, or nullopt if they gave none.
+std::optional<std::string_view> argumentSetting(const std::vector<ArgumentSetting>& given,
+                                                std::string_view application,
+                                                std::string_view section, std::string_view key);
 
 }  // namespace velmora

@@ -257,6 +257,8 @@ class QtRuntime::Impl {
   std::unique_ptr<HostWindow> host;
   PictureStore pictures;
   SettingsStore settings;
+  // What a daemon's hack was given on its command line wins over the store.
+  std::vector<ArgumentSetting> argumentSettings;
   InstanceLock lock;
   LocalClock clock;
   ProgramDescription program;
@@ -280,6 +282,10 @@ QtRuntime::~QtRuntime() = default;
 
 int QtRuntime::run(const ProgramDescription& program) {
   impl_->program = program;
+  if (impl_->hack.hackMode())
+    impl_->argumentSettings = readSettingArguments(
+        std::vector<std::string_view>(impl_->argv + 1, impl_->argv + impl_->argc),
+        program.settingArguments);
   // Nothing may throw through Qt's event loop: every step that can fail
   // runs through runHandler, which reports it and ends the program.
   impl_->form1Loaded = true;
@@ -330,6 +336,8 @@ float QtRuntime::nextRandom() {
 
 std::string QtRuntime::readSetting(std::string_view application, std::string_view section,
                                    std::string_view key, std::string_view defaultValue) {
+  if (const auto given = argumentSetting(impl_->argumentSettings, application, section, key))
+    return std::string(*given);
   return impl_->settings.read(application, section, key, defaultValue);
 }
 
