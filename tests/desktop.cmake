@@ -33,6 +33,7 @@ set(desktop_real_tests
   "monitors_real_standalone_covers|standalone_monitors.sh|120"
   "xscreensaver_real_hack_throwaway_user|xscreensaver_hack.sh|120"
   "xscreensaver_real_monitors_throwaway_user|xscreensaver_monitors.sh|180"
+  "xscreensaver_real_switches_throwaway_user|xscreensaver_switches.sh|180"
 )
 foreach(row IN LISTS desktop_real_tests)
   string(REPLACE "|" ";" fields "${row}")
@@ -42,6 +43,13 @@ foreach(row IN LISTS desktop_real_tests)
   add_test(NAME ${name} COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/${script} ${desktop_tools})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout} LABELS real SKIP_RETURN_CODE 77)
 endforeach()
+
+# The command that puts the hack into a user's ~/.xscreensaver, over a
+# table of such files.
+add_test(NAME xscreensaver_programs_list
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/xscreensaver_programs_list.sh
+          ${PROJECT_SOURCE_DIR}/desktop/velmora-xscreensaver)
+set_tests_properties(xscreensaver_programs_list PROPERTIES TIMEOUT 60 LABELS fast)
 
 add_test(NAME install_gnu_layout
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/install_layout.sh ${CMAKE_BINARY_DIR})
