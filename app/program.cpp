@@ -2,6 +2,7 @@
 
 #include "app/leaving.h"
 #include "app/start_up.h"
+#include "settings/options_layout.h"
 #include "settings/switches.h"
 
 namespace velmora {
@@ -13,7 +14,9 @@ Program::Program(Runtime& runtime)
       form1Events_(*this) {}
 
 ProgramDescription Program::description() {
-  return ProgramDescription{&form1Events_, &form2_, Form1::timers(), switchArguments()};
+  ProgramDescription description{&form1Events_, &form2_, Form1::timers(), switchArguments()};
+  description.form2Dialog = options_layout::dialogDescription();
+  return description;
 }
 
 void Program::SaverWindowEvents::Load() { form1Load(program_.runtime_); }

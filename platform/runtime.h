@@ -24,6 +24,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dialog_description.h"
+
 namespace velmora {
 
 // The unchanged bytes of an embedded resource. Shared ownership lets the
@@ -134,6 +136,7 @@ struct ProgramDescription {
   std::vector<TimerDescription> form1Timers;
   // Read only by a runtime that runs as a daemon's hack.
   std::vector<SettingArgument> settingArguments = {};
+  DialogDescription form2Dialog = {};
 };
 
 class Runtime {

@@ -7,9 +7,12 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/dialog_description.h"
 #include "settings/switches.h"
 
 namespace velmora::options_layout {
+
+inline constexpr std::string_view kTitle = "Velmora options.";
 
 struct FrameDescription {
   SwitchFrame frame;
@@ -72,5 +75,8 @@ constexpr int clientHeight() {
   }
   return bottom + kClientBottomMargin;
 }
+
+// The whole dialog, each check box placed in the client area.
+DialogDescription dialogDescription();
 
 }  // namespace velmora::options_layout

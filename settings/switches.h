@@ -33,11 +33,6 @@ enum class SwitchTest { onOnlyForOne, offOnlyForZero };
 // The dialog's frame that holds a switch's check box.
 enum class SwitchFrame { sound, animation };
 
-// Left, top, width, height in twips.
-struct TwipRect {
-  int left, top, width, height;
-};
-
 struct SwitchDescription {
   Switch which;
   std::string_view key;

@@ -2,6 +2,7 @@
 // for each stored text, what Ok writes, and that Cancel and Author write
 // nothing.
 #include "settings/form2.h"
+#include "settings/options_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -39,8 +40,9 @@ TEST(Form2Test, LoadShowsEachStoredText) {
   for (const LoadCase& c : kLoadCases) {
     SCOPED_TRACE("stored '" + c.stored.value_or("<absent>") + "'");
     VirtualRuntime runtime;
+    runtime.setDialog(options_layout::dialogDescription());
     for (const std::string& key : allKeys())
-      if (c.stored) runtime.setSetting(key, *c.stored);
+      if (c.stored) runtime.setSetting(kSettingsApplication, kSettingsSection, key, *c.stored);
     Form2 form2(runtime);
     form2.Load();
     for (const SwitchDescription& s : kSwitches)
@@ -53,6 +55,7 @@ TEST(Form2Test, LoadShowsEachStoredText) {
 
 TEST(Form2Test, OkWritesEverySwitchInOrderThenEnds) {
   VirtualRuntime runtime;
+  runtime.setDialog(options_layout::dialogDescription());
   Form2 form2(runtime);
   auto valueOfBox = [](int box) { return std::int16_t(box % 3); };  // every state
   for (int box = 1; box <= kSwitchCount; ++box) runtime.setCheckValue(box, valueOfBox(box));
@@ -70,6 +73,7 @@ TEST(Form2Test, OkWritesEverySwitchInOrderThenEnds) {
 
 TEST(Form2Test, CancelAndAuthorWriteNothing) {
   VirtualRuntime runtime;
+  runtime.setDialog(options_layout::dialogDescription());
   Form2 form2(runtime);
   form2.Load();
   form2.Command3Click();
@@ -79,6 +83,7 @@ TEST(Form2Test, CancelAndAuthorWriteNothing) {
 
 TEST(Form2Test, AuthorShowsThreeLinesJoinedByCrLf) {
   VirtualRuntime runtime;
+  runtime.setDialog(options_layout::dialogDescription());
   Form2 form2(runtime);
   form2.Command3Click();
   ASSERT_EQ(runtime.messages().size(), 1u);

@@ -69,7 +69,7 @@ constexpr int kLeftOpen = 99;
 Outcome showOptions(DialogRuntime& runtime,
                     const std::function<void(OptionsDialog&)>& user) {
   Form2 form2(runtime);
-  OptionsDialog dialog(form2);
+  OptionsDialog dialog(options_layout::dialogDescription(), form2);
   runtime.dialog = &dialog;
 
   Outcome outcome;
@@ -94,7 +94,7 @@ Outcome showOptions(DialogRuntime& runtime,
 void storeAll(DialogRuntime& runtime, const QStringList& stored) {
   for (const QString& entry : stored) {
     const qsizetype equals = entry.indexOf('=');
-    runtime.setSetting(entry.left(equals).toStdString(),
+    runtime.setSetting(kSettingsApplication, kSettingsSection, entry.left(equals).toStdString(),
                        entry.mid(equals + 1).toStdString());
   }
 }
@@ -339,7 +339,7 @@ void OptionsDialogTest::userActions() {
   }
   QVERIFY(writes.empty());
   for (const QString& entry : stored)
-    QCOMPARE(runtime.setting(entry.left(1).toStdString()), std::optional<std::string>(entry.mid(2).toStdString()));
+    QCOMPARE(runtime.setting(kSettingsApplication, kSettingsSection, entry.left(1).toStdString()), std::optional<std::string>(entry.mid(2).toStdString()));
   if (outcome == "cancelled") {
     QCOMPARE(result.endStatus, std::optional<int>(0));
   } else if (outcome == "open") {
@@ -426,7 +426,7 @@ void OptionsDialogTest::controls() {
   QFETCH(QString, caption);
   QFETCH(QRect, place);
   RecordingEvents events;
-  OptionsDialog dialog(events);
+  OptionsDialog dialog(options_layout::dialogDescription(), events);
 
   QWidget& widget = control<QWidget>(dialog, name);
   QWidget* parent = widget.parentWidget();
@@ -443,7 +443,7 @@ void OptionsDialogTest::controls() {
 
 void OptionsDialogTest::window() {
   RecordingEvents events;
-  OptionsDialog dialog(events);
+  OptionsDialog dialog(options_layout::dialogDescription(), events);
   dialog.show();
   QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 
@@ -474,7 +474,7 @@ void OptionsDialogTest::window() {
 
 void OptionsDialogTest::captionsFit() {
   RecordingEvents events;
-  OptionsDialog dialog(events);
+  OptionsDialog dialog(options_layout::dialogDescription(), events);
   dialog.show();
   QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 
@@ -523,7 +523,7 @@ void OptionsDialogTest::captionsFit() {
 void OptionsDialogTest::raisesNoEventByItself() {
   RecordingEvents events;
   {
-    OptionsDialog dialog(events);
+    OptionsDialog dialog(options_layout::dialogDescription(), events);
     QTimer::singleShot(0, &dialog, [&] { dialog.windowHandle()->close(); });
     QCOMPARE(dialog.exec(), int(QDialog::Rejected));
   }
@@ -545,7 +545,7 @@ void OptionsDialogTest::rejectsBoxesAndValuesItDoesNotHave() {
   QFETCH(int, checkBox);
   QFETCH(int, value);
   RecordingEvents events;
-  OptionsDialog dialog(events);
+  OptionsDialog dialog(options_layout::dialogDescription(), events);
   const bool boxExists = checkBox >= 1 && checkBox <= kSwitchCount;
   if (boxExists) dialog.setCheckValue(checkBox, 2);
 

@@ -34,7 +34,7 @@ DateTime localTimeOf(const timespec& at) {
 }
 
 std::string text(const DateTime& t) {
-  char line[32];
+  char line[64];
   std::snprintf(line, sizeof line, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day,
                 t.hour, t.minute, t.second);
   return line;

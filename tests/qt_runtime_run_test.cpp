@@ -13,6 +13,7 @@
 
 #include "platform/errors.h"
 #include "scene/form1.h"
+#include "settings/options_layout.h"
 #include "qt_runtime_fixture.h"
 
 namespace velmora {
@@ -65,7 +66,9 @@ const std::vector<TimerDescription> kTimers = Form1::timers();
 [[noreturn]] void runToTheEnd(Journal& journal) {
   SaverForm saver(journal);
   DialogForm dialog(journal);
-  const int status = rt().run(ProgramDescription{&saver, &dialog, kTimers});
+  ProgramDescription program{&saver, &dialog, kTimers};
+  program.form2Dialog = options_layout::dialogDescription();
+  const int status = rt().run(program);
   std::fprintf(stderr, "run returned %d\n", status);
   std::fflush(stderr);
   std::_Exit(status);
@@ -153,7 +156,7 @@ TEST(QtRuntimeRun, AnEscapingErrorIsOneLineAndStatusOne) {
   const Case cases[] = {
       {"Load", "Form1 Load"},
       {"Activate", "Form1 Activate"},
-      {"Timer1", "Timer1 Timer"},
+      {"Timer1", "Form1 Timer1 Timer"},
       {"Form2Load", "Form2 Load"},
   };
   for (const Case& c : cases) {

@@ -31,7 +31,7 @@ struct Scene {
   SaverState& state() { return form.state(); }
 
   Scene& setSwitch(Switch which, std::string_view text) {
-    runtime.setSetting(switchKey(which), text);
+    runtime.setSetting(kSettingsApplication, kSettingsSection, switchKey(which), text);
     return *this;
   }
   Scene& at(const DateTime& time, int millisecond = 0) {

@@ -44,7 +44,7 @@ class SceneSoak : public SceneTest {
     auto sized = [&](float w, float h) { return d.width == w && d.height == h; };
     switch (d.picture.holder) {
       case Holder::Imag:
-        if (event != "Activate" || !sized(scale * 9600, scale * 9600)) fault("background", d.at);
+        if (event != "Form1 Activate" || !sized(scale * 9600, scale * 9600)) fault("background", d.at);
         break;
       case Holder::Image7:
         if (!sized(scale * 5550, scale * 4755)) fault("dial patch", d.at);
@@ -55,13 +55,13 @@ class SceneSoak : public SceneTest {
         if (d.width || d.picture.index != 0) fault("marker", d.at);
         break;
       case Holder::Image4:
-        if (event != "Timer2Timer" || d.picture.index < 1 ||
+        if (event != "Form1 Timer2 Timer" || d.picture.index < 1 ||
             !sized(scale * 3315, scale * 2235) || d.x != float(s.mouthLeft) ||
             d.y != float(s.mouthTop))
           fault("mouth frame", d.at);
         break;
       case Holder::Image5:
-        if (event != "Timer3Timer" || d.picture.index == 4 ||
+        if (event != "Form1 Timer3 Timer" || d.picture.index == 4 ||
             !sized(scale * 2730, scale * 2295) || d.x != float(s.headLeft) ||
             d.y != float(s.headTop))
           fault("head frame", d.at);
@@ -93,7 +93,7 @@ class SceneSoak : public SceneTest {
   }
 
   void afterEvent(std::string_view event) {
-    if (event == "Load") return;  // the state is laid out by Activate
+    if (event == "Form1 Load") return;  // the state is laid out by Activate
     if (runtime.ended()) return;   // the outcome is checked at the end
     for (const auto& d : runtime.draws()) checkDraw(d, event);
     for (const auto& p : runtime.plays()) checkPlay(p);
@@ -106,7 +106,7 @@ class SceneSoak : public SceneTest {
       fault("head not at rest with Timer3 off", runtime.now());
     if (s.headFrame < -1 || s.headFrame > 9) fault("headFrame out of range", runtime.now());
     if (s.mouthFrame < 0 || s.mouthFrame > 8) fault("mouthFrame out of range", runtime.now());
-    if (event == "Timer1Timer") {
+    if (event == "Form1 Timer1 Timer") {
       ++ticks;
       if (headMoving && !headWasMoving) ++headStarts;
       if (headMoving && mouthRunning && !headWasMoving) fault("head started beside the mouth", runtime.now());

@@ -63,7 +63,9 @@ class VirtualRuntimeTest : public ::testing::Test {
   ScriptedDialog dialog;
 
   int start() {
-    return runtime.run(ProgramDescription{&window, &dialog, saverTimers()});
+    ProgramDescription program{&window, &dialog, saverTimers()};
+    program.form2Dialog.checkBoxes.resize(3);
+    return runtime.run(program);
   }
   std::string localText(LocalMs t) const {
     const DateTime d = toDateTime(t);
@@ -304,7 +306,7 @@ TEST_F(VirtualRuntimeTest, AnErrorInAHandlerEndsWithStatusOne) {
   runtime.advance(2000);
   EXPECT_EQ(runtime.exitStatus(), 1);
   EXPECT_EQ(window.count("Timer1"), 1) << "nothing runs after the error";
-  EXPECT_NE(runtime.error().find("index 4"), std::string::npos) << runtime.error();
+  EXPECT_NE(runtime.error().find("Image5(4)"), std::string::npos) << runtime.error();
 }
 
 TEST_F(VirtualRuntimeTest, EndingInAKeyDownStopsEverything) {
@@ -323,7 +325,7 @@ TEST_F(VirtualRuntimeTest, TheObserverSeesEveryDeliveredEvent) {
   runtime.setLocalTime({2026, 1, 1, 0, 0, 0}, 500);
   start();
   runtime.advance(600);
-  EXPECT_EQ(seen, (std::vector<std::string>{"Load", "Activate", "Timer1Timer"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"Form1 Load", "Form1 Activate", "Form1 Timer1 Timer"}));
 }
 
 // --- Services --------------------------------------------------------------
@@ -397,15 +399,15 @@ TEST_F(VirtualRuntimeTest, ThePlayerKeepsTheImageAliveUntilReplaced) {
 
 TEST_F(VirtualRuntimeTest, SettingsReadTheDefaultWhenAbsent) {
   EXPECT_EQ(runtime.readSetting("velmora", "settings", "4", "1"), "1");
-  runtime.setSetting("4", " 1");
+  runtime.setSetting("velmora", "settings", "4", " 1");
   EXPECT_EQ(runtime.readSetting("velmora", "settings", "4", "1"), " 1");
   EXPECT_EQ(runtime.readSetting("velmora", "other", "4", "d"), "d");
   EXPECT_EQ(runtime.readSetting("other", "settings", "4", "d"), "d");
   runtime.writeSetting("velmora", "settings", "2", "");
   EXPECT_EQ(runtime.readSetting("velmora", "settings", "2", "1"), "");
-  EXPECT_EQ(runtime.setting("2"), "");
-  runtime.eraseSetting("4");
-  EXPECT_EQ(runtime.setting("4"), std::nullopt);
+  EXPECT_EQ(runtime.setting("velmora", "settings", "2"), "");
+  runtime.eraseSetting("velmora", "settings", "4");
+  EXPECT_EQ(runtime.setting("velmora", "settings", "4"), std::nullopt);
   EXPECT_EQ(runtime.settingReads(), (std::vector<std::string>{"4", "4", "4", "4", "2"}));
   ASSERT_EQ(runtime.settingWrites().size(), 1u);
   EXPECT_EQ(runtime.settingWrites()[0].key, "2");
@@ -446,13 +448,17 @@ TEST_F(VirtualRuntimeTest, ThePointerReadsAsScriptedAndMayFail) {
 }
 
 TEST_F(VirtualRuntimeTest, CheckBoxesHoldTheirValues) {
-  for (int box = 1; box <= kSwitchCount; ++box) EXPECT_EQ(runtime.checkValue(box), 0);
+  DialogDescription dialog;
+  dialog.checkBoxes.resize(3);
+  runtime.setDialog(dialog);
+  for (int box = 1; box <= 3; ++box) EXPECT_EQ(runtime.checkValue(box), 0);
   runtime.setCheckValue(2, 2);
-  runtime.setCheckValue(kSwitchCount, 1);
+  runtime.setCheckValue(3, 1);
   EXPECT_EQ(runtime.checkValue(2), 2);
-  EXPECT_EQ(runtime.checkValue(kSwitchCount), 1);
+  EXPECT_EQ(runtime.checkValue(3), 1);
   EXPECT_THROW(runtime.checkValue(0), RuntimeError);
-  EXPECT_THROW(runtime.setCheckValue(kSwitchCount + 1, 1), RuntimeError);
+  EXPECT_THROW(runtime.setCheckValue(4, 1), RuntimeError);
+  EXPECT_THROW(runtime.setCheckValue(1, 3), RuntimeError) << "3 is no state";
 }
 
 }  // namespace

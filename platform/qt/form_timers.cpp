@@ -1,19 +1,10 @@
 #include "platform/qt/form_timers.h"
 
 #include <QTimer>
-#include <string>
-
-#include "platform/errors.h"
-#include "platform/second_lock.h"
+#include <algorithm>
+#include <chrono>
 
 namespace velmora {
-
-struct FormTimers::Timer {
-  TimerDescription description;
-  QTimer qtimer;
-  bool enabled = false;
-  std::int64_t dueMs = 0;  // locked to the second: the wall-clock aim
-};
 
 FormTimers::FormTimers(Tick tick, WallClock wallClock)
     : tick_(std::move(tick)), wallClock_(std::move(wallClock)) {
@@ -22,18 +13,24 @@ FormTimers::FormTimers(Tick tick, WallClock wallClock)
 
 FormTimers::~FormTimers() = default;
 
+TimerInstant FormTimers::now() const {
+  const auto monotonic = std::chrono::steady_clock::now().time_since_epoch();
+  return TimerInstant{std::chrono::duration_cast<std::chrono::milliseconds>(monotonic).count(),
+                      wallClock_()};
+}
+
 void FormTimers::create(const std::vector<TimerDescription>& timers) {
   destroy();
   retired_.clear();
+  table_.create(timers, now());
   for (const TimerDescription& description : timers) {
-    auto timer = std::make_unique<Timer>();
-    timer->description = description;
-    timer->qtimer.setTimerType(Qt::PreciseTimer);
-    timer->qtimer.setSingleShot(description.pace == TimerPace::lockedToSecond);
-    Timer& t = *timer;
-    QObject::connect(&t.qtimer, &QTimer::timeout, [this, &t] { fired(t); });
-    timers_[description.id] = std::move(timer);
-    if (description.start == TimerStart::enabled) start(t);
+    auto wakeUp = std::make_unique<QTimer>();
+    wakeUp->setTimerType(Qt::PreciseTimer);
+    wakeUp->setSingleShot(true);
+    const TimerId id = description.id;
+    QObject::connect(wakeUp.get(), &QTimer::timeout, [this, id] { wokeUp(id); });
+    wakeUps_[id] = std::move(wakeUp);
+    arm(id);
   }
 }
 
@@ -41,55 +38,38 @@ void FormTimers::destroy() {
   // A tick's handler may unload the window: the timer whose signal is
   // being delivered must outlive that delivery, so the stopped timers are
   // kept until the next create() or the end.
-  for (auto& [id, timer] : timers_) {
-    timer->qtimer.stop();
-    retired_.push_back(std::move(timer));
+  table_.destroy();
+  for (auto& [id, wakeUp] : wakeUps_) {
+    wakeUp->stop();
+    retired_.push_back(std::move(wakeUp));
   }
-  timers_.clear();
+  wakeUps_.clear();
 }
 
-FormTimers::Timer& FormTimers::find(TimerId id) const {
-  const auto found = timers_.find(id);
-  if (found == timers_.end())
-    throw RuntimeError("the saver window has no Timer" + std::to_string(int(id) + 1));
-  return *found->second;
-}
-
-bool FormTimers::enabled(TimerId id) const { return find(id).enabled; }
+bool FormTimers::enabled(TimerId id) const { return table_.enabled(id); }
 
 void FormTimers::setEnabled(TimerId id, bool enabled) {
-  Timer& timer = find(id);
-  if (enabled == timer.enabled) return;
-  if (enabled) {
-    start(timer);
-  } else {
-    timer.enabled = false;
-    timer.qtimer.stop();
-  }
+  if (enabled == table_.enabled(id)) return;
+  table_.setEnabled(id, enabled, now());
+  arm(id);
 }
 
-void FormTimers::start(Timer& timer) {
-  timer.enabled = true;
-  if (timer.description.pace != TimerPace::lockedToSecond) {
-    timer.qtimer.start(timer.description.intervalMs);
+void FormTimers::arm(TimerId id) {
+  QTimer& wakeUp = *wakeUps_.at(id);
+  const auto at = table_.wakeUpAt(id);
+  if (!at) {
+    wakeUp.stop();
     return;
   }
-  const std::int64_t now = wallClock_();
-  timer.dueMs = SecondLock::nextDue(now);
-  timer.qtimer.start(int(timer.dueMs - now));
+  wakeUp.start(int(std::max<std::int64_t>(0, *at - now().monotonicMs)));
 }
 
-void FormTimers::fired(Timer& timer) {
-  if (timer.description.pace == TimerPace::lockedToSecond) {
-    const std::int64_t now = wallClock_();
-    const SecondLock::Step step = SecondLock::fired(now, timer.dueMs);
-    timer.dueMs = step.dueMs;
-    timer.qtimer.start(int(step.dueMs - now));
-    if (!step.tick) return;
-  }
+void FormTimers::wokeUp(TimerId id) {
+  const bool tick = table_.wokeUp(id, now());
+  arm(id);
   // The handler may disable this timer, or end the program; nothing of the
   // timer is touched after it returns.
-  tick_(timer.description.id);
+  if (tick) tick_(id);
 }
 
 }  // namespace velmora

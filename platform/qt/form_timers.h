@@ -1,14 +1,10 @@
-// The saver window's timers on Qt's event loop.
+// The saver window's timers on Qt's event loop: the table of the timers
+// (form_timer_table.h) with one precise single-shot QTimer each for its
+// wake-ups.
 //
 // Contract:
-//  - Each timer of the description exists from create() until destroy();
-//    those enabled at creation run from create().
-//  - A timer locked to the second ticks just after each second boundary of
-//    the wall clock it is given (SecondLock), so a handler that reads the
-//    same clock sees the new second; any other ticks every intervalMs from
-//    the moment it was enabled. Both use precise timers.
-//  - Enabling a running timer keeps its schedule; disabling it and
-//    enabling it again starts it afresh.
+//  - As FormTimerTable, on the monotonic clock and the wall clock given
+//    (wallClockMs unless another is).
 //  - tick is raised with the timer's id, on the GUI thread, between other
 //    events. Its handler may enable, disable or destroy the timers.
 #pragma once
@@ -19,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/form_timer_table.h"
 #include "platform/runtime.h"
 #include "platform/wall_clock.h"
 
@@ -30,7 +27,6 @@ class FormTimers {
  public:
   using Tick = std::function<void(TimerId)>;
 
-  // The clock is wallClockMs unless given another.
   explicit FormTimers(Tick tick, WallClock wallClock = {});
   ~FormTimers();
 
@@ -42,16 +38,15 @@ class FormTimers {
   void setEnabled(TimerId id, bool enabled);
 
  private:
-  struct Timer;
-
-  Timer& find(TimerId id) const;
-  void start(Timer& timer);
-  void fired(Timer& timer);
+  TimerInstant now() const;
+  void arm(TimerId id);
+  void wokeUp(TimerId id);
 
   Tick tick_;
   WallClock wallClock_;
-  std::map<TimerId, std::unique_ptr<Timer>> timers_;
-  std::vector<std::unique_ptr<Timer>> retired_;
+  FormTimerTable table_;
+  std::map<TimerId, std::unique_ptr<QTimer>> wakeUps_;
+  std::vector<std::unique_ptr<QTimer>> retired_;
 };
 
 }  // namespace velmora

@@ -11,7 +11,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
-#include <map>
+#include <functional>
 #include <string>
 
 #include "platform/errors.h"
@@ -19,14 +19,9 @@
 #include "platform/qt/dispatch.h"
 #include "platform/qt/primary_screen.h"
 #include "platform/qt/twip_scale.h"
-#include "settings/options_layout.h"
-#include "settings/switches.h"
 
 namespace velmora {
 namespace {
-
-using options_layout::ButtonDescription;
-using options_layout::FrameDescription;
 
 QString latin1(std::string_view text) {
   return QString::fromLatin1(text.data(), qsizetype(text.size()));
@@ -61,32 +56,37 @@ QRect pixelRect(const TwipScale& scale, const TwipRect& r) {
   return scale.deviceRect(r.left, r.top, r.width, r.height);
 }
 
-// Clicking moves a box between clear and checked; grayed is a state only
-// the stored switch can give it.
-class SwitchBox : public QCheckBox {
+// The place of a control inside its frame.
+TwipRect inside(const TwipRect& place, const TwipRect& frame) {
+  return {place.left - frame.left, place.top - frame.top, place.width, place.height};
+}
+
+// Shows the model's value; a click goes to the model, never to Qt's own
+// cycle of states.
+class ModelBox : public QCheckBox {
  public:
-  SwitchBox(std::string_view caption, QWidget* parent)
-      : QCheckBox(latin1(caption), parent) {}
+  ModelBox(std::string_view caption, std::function<void()> clicked, QWidget* parent)
+      : QCheckBox(latin1(caption), parent), clicked_(std::move(clicked)) {}
 
  protected:
-  void nextCheckState() override {
-    setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-  }
+  void nextCheckState() override { clicked_(); }
+
+ private:
+  std::function<void()> clicked_;
 };
 
-QGroupBox* makeFrame(const FrameDescription& description, const TwipScale& scale,
-                     QWidget* parent) {
+QGroupBox* makeFrame(const DialogControl& description, const TwipScale& scale, QWidget* parent) {
   auto* frame = new QGroupBox(latin1(description.caption), parent);
   frame->setObjectName(latin1(description.name));
-  frame->setGeometry(pixelRect(scale, options_layout::frameRect(description.frame)));
+  frame->setGeometry(pixelRect(scale, description.place));
   return frame;
 }
 
-QPushButton* makeButton(const ButtonDescription& description, const TwipScale& scale,
+QPushButton* makeButton(const DialogControl& description, const TwipScale& scale,
                         QWidget* parent) {
   auto* button = new QPushButton(latin1(description.caption), parent);
   button->setObjectName(latin1(description.name));
-  button->setGeometry(pixelRect(scale, options_layout::buttonRect(description)));
+  button->setGeometry(pixelRect(scale, description.place));
   // Enter on a focused button clicks that button, not the default one.
   button->setAutoDefault(true);
   return button;
@@ -94,51 +94,54 @@ QPushButton* makeButton(const ButtonDescription& description, const TwipScale& s
 
 Qt::CheckState checkStateOf(std::int16_t value) {
   switch (value) {
-    case 0: return Qt::Unchecked;
     case 1: return Qt::Checked;
     case 2: return Qt::PartiallyChecked;
   }
-  throw RuntimeError("invalid check box value " + std::to_string(value));
-}
-
-std::int16_t valueOf(Qt::CheckState state) {
-  switch (state) {
-    case Qt::Unchecked: return 0;
-    case Qt::Checked: return 1;
-    case Qt::PartiallyChecked: return 2;
-  }
-  return 0;
+  return Qt::Unchecked;
 }
 
 }  // namespace
 
-OptionsDialog::OptionsDialog(Form2Events& events, QWidget* parent)
+OptionsDialog::OptionsDialog(const DialogDescription& description, Form2Events& events,
+                             QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      events_(events) {
+      events_(events),
+      model_(int(description.checkBoxes.size())) {
   QScreen& screen = primaryScreen();
   const TwipScale scale = TwipScale::logical(screen);
 
   if (QStyle* style = classicStyle()) setStyle(style);
-  setWindowTitle(QStringLiteral("Velmora options."));
+  setWindowTitle(latin1(description.title));
   setWindowIcon(QIcon(assetPath(assets::kProgramIcon)));
   setFont(dialogFont());
 
   // Created in focus order, each frame before its first box; the frames
   // never take the focus.
-  std::map<SwitchFrame, QGroupBox*> frames;
-  for (const SwitchDescription& description : kSwitches) {
-    QGroupBox*& frame = frames[description.frame];
-    if (!frame) frame = makeFrame(options_layout::frameOf(description.frame), scale, this);
-    auto* box = new SwitchBox(description.caption, frame);
-    box->setObjectName(QStringLiteral("Check%1").arg(checks_.size() + 1));
-    box->setGeometry(pixelRect(scale, description.place));
-    checks_.push_back(box);
+  std::vector<QGroupBox*> frames(description.frames.size(), nullptr);
+  for (const CheckBoxControl& box : description.checkBoxes) {
+    QGroupBox*& frame = frames.at(std::size_t(box.frame));
+    if (!frame) frame = makeFrame(description.frames[std::size_t(box.frame)], scale, this);
+    const int number = int(checks_.size()) + 1;
+    auto* widget = new ModelBox(box.control.caption, [this, number] {
+      model_.click(number);
+      showValue(number);
+    }, frame);
+    widget->setObjectName(latin1(box.control.name));
+    widget->setGeometry(
+        pixelRect(scale, inside(box.control.place, description.frames[std::size_t(box.frame)].place)));
+    checks_.push_back(widget);
   }
-  command1_ = makeButton(options_layout::kButtons[0], scale, this);
-  command2_ = makeButton(options_layout::kButtons[1], scale, this);
-  command3_ = makeButton(options_layout::kButtons[2], scale, this);
+  for (std::size_t i = 0; i < description.frames.size(); ++i)
+    if (!frames[i]) makeFrame(description.frames[i], scale, this);
+  std::vector<QPushButton*> buttons;
+  for (const DialogControl& button : description.buttons)
+    buttons.push_back(makeButton(button, scale, this));
+  if (buttons.size() != 3) throw RuntimeError("the options dialog needs three buttons");
+  command1_ = buttons[0];
+  command2_ = buttons[1];
+  command3_ = buttons[2];
   command1_->setDefault(true);
   if (QStyle* style = classicStyle())
     for (QWidget* child : findChildren<QWidget*>()) child->setStyle(style);
@@ -146,25 +149,23 @@ OptionsDialog::OptionsDialog(Form2Events& events, QWidget* parent)
   std::vector<QWidget*> order(checks_.begin(), checks_.end());
   order.insert(order.end(), {command1_, command2_, command3_});
   for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
-  checks_.front()->setFocus();
+  if (!checks_.empty()) checks_.front()->setFocus();
 
-  connectButton(command1_, "Form2 Command1 Click", &Form2Events::Command1Click);
-  connectButton(command2_, "Form2 Command2 Click", &Form2Events::Command2Click);
-  connectButton(command3_, "Form2 Command3 Click", &Form2Events::Command3Click);
+  connectButton(command1_, Form2Event::Command1Click);
+  connectButton(command2_, Form2Event::Command2Click);
+  connectButton(command3_, Form2Event::Command3Click);
 
-  const QSize client =
-      scale.deviceSize(options_layout::kClientWidth, options_layout::clientHeight());
+  const QSize client = scale.deviceSize(description.clientWidth, description.clientHeight);
   setFixedSize(client);
   setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, client,
                                   screen.availableGeometry()));
 }
 
-std::int16_t OptionsDialog::checkValue(int checkBox) const {
-  return valueOf(box(checkBox).checkState());
-}
+std::int16_t OptionsDialog::checkValue(int checkBox) const { return model_.value(checkBox); }
 
 void OptionsDialog::setCheckValue(int checkBox, std::int16_t value) {
-  box(checkBox).setCheckState(checkStateOf(value));
+  model_.setValue(checkBox, value);
+  showValue(checkBox);
 }
 
 void OptionsDialog::keyPressEvent(QKeyEvent* event) {
@@ -177,16 +178,13 @@ void OptionsDialog::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-QCheckBox& OptionsDialog::box(int checkBox) const {
-  if (checkBox < 1 || checkBox > int(checks_.size()))
-    throw RuntimeError("no check box Check" + std::to_string(checkBox));
-  return *checks_[checkBox - 1];
+void OptionsDialog::showValue(int checkBox) {
+  checks_.at(std::size_t(checkBox) - 1)->setCheckState(checkStateOf(model_.value(checkBox)));
 }
 
-void OptionsDialog::connectButton(QPushButton* button, const char* event,
-                                  void (Form2Events::*handler)()) {
-  connect(button, &QPushButton::clicked, this, [this, event, handler] {
-    runHandler(event, [this, handler] { (events_.*handler)(); });
+void OptionsDialog::connectButton(QPushButton* button, Form2Event event) {
+  connect(button, &QPushButton::clicked, this, [this, event] {
+    runHandler(eventName(event), [this, event] { velmora::raise(events_, event); });
   });
 }
 

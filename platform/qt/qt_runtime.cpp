@@ -18,6 +18,9 @@
 
 #include "assets/asset_table.h"
 #include "platform/errors.h"
+#include "platform/form_events.h"
+#include "platform/picture_lookup.h"
+#include "platform/random_source.h"
 #include "platform/qt/asset_path.h"
 #include "platform/qt/dispatch.h"
 #include "platform/qt/end_on_signals.h"
@@ -93,15 +96,6 @@ void giveLargeBuffersBackWhenFreed() {
 #endif
 }
 
-const char* timerEventName(TimerId id) {
-  switch (id) {
-    case TimerId::Timer1: return "Timer1 Timer";
-    case TimerId::Timer2: return "Timer2 Timer";
-    case TimerId::Timer3: return "Timer3 Timer";
-  }
-  return "a timer";
-}
-
 }  // namespace
 
 class QtRuntime::Impl {
@@ -145,28 +139,22 @@ class QtRuntime::Impl {
   }
 
   // Raises an event of Form1, only while Form1 is loaded.
-  void raise(const char* event, void (Form1Events::*handler)()) {
+  void raiseForm1(Form1Event event) {
     if (!form1) return;
     const SaverWindow::Handling handling(*form1);
-    runHandler(event, [this, handler] { (program.form1->*handler)(); });
+    runHandler(eventName(event), [this, event] { raise(*program.form1, event); });
   }
 
-  void timerTick(TimerId id) {
-    switch (id) {
-      case TimerId::Timer1: return raise(timerEventName(id), &Form1Events::Timer1Timer);
-      case TimerId::Timer2: return raise(timerEventName(id), &Form1Events::Timer2Timer);
-      case TimerId::Timer3: return raise(timerEventName(id), &Form1Events::Timer3Timer);
-    }
-  }
+  void timerTick(TimerId id) { raiseForm1(timerEvent(id)); }
 
   // The canvas follows the screen at every activation, inside the
   // handler, so a canvas that cannot be made is Activate's error.
   void activate() {
     if (!form1) return;
     const SaverWindow::Handling handling(*form1);
-    runHandler("Form1 Activate", [this] {
+    runHandler(eventName(Form1Event::Activate), [this] {
       form1->fitCanvas();
-      program.form1->Activate();
+      raise(*program.form1, Form1Event::Activate);
     });
   }
 
@@ -178,8 +166,8 @@ class QtRuntime::Impl {
     form1 = std::make_unique<SaverWindow>(
         pictures, SaverWindowEvents{
                       [this] { activate(); },
-                      [this] { raise("Form1 KeyDown", &Form1Events::KeyDown); },
-                      [this] { raise("Form1 MouseMove", &Form1Events::MouseMove); },
+                      [this] { raiseForm1(Form1Event::KeyDown); },
+                      [this] { raiseForm1(Form1Event::MouseMove); },
                   });
     timers.create(program.form1Timers);
     return *form1;
@@ -221,31 +209,24 @@ class QtRuntime::Impl {
   void showOptionsDialog() {
     if (dialog) throw RuntimeError("the options dialog Form2 is already open");
     ensureGui();
-    OptionsDialog shown(*program.form2);
+    OptionsDialog shown(program.form2Dialog, *program.form2);
     dialog = &shown;
     struct Closed {
       OptionsDialog*& dialog;
       ~Closed() { dialog = nullptr; }
     } closed{dialog};
-    runHandler("Form2 Load", [this] { program.form2->Load(); });
+    runHandler(eventName(Form2Event::Load), [this] { raise(*program.form2, Form2Event::Load); });
     shown.exec();
   }
 
-  SharedBytes resource(int number, std::string_view typeName) {
-    const auto sound = assets::findSound(number);
-    if (typeName != assets::kSoundTypeName || !sound)
-      throw RuntimeError("no resource " + std::to_string(number) + " of type \"" +
-                         std::string(typeName) + "\"");
-    if (auto cached = resources.find(number); cached != resources.end()) return cached->second;
-    const QString path = assetPath(sound->file);
+  static std::vector<std::uint8_t> readSound(const assets::SoundAsset& sound) {
+    const QString path = assetPath(sound.file);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-      throw RuntimeError("cannot read resource " + std::to_string(number) + " from " +
+      throw RuntimeError("cannot read resource " + std::to_string(sound.number) + " from " +
                          path.toStdString());
     const QByteArray bytes = file.readAll();
-    auto image = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
-    resources[number] = image;
-    return image;
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
   }
 
   std::string arguments;
@@ -268,8 +249,8 @@ class QtRuntime::Impl {
   FormTimers timers;
   OptionsDialog* dialog = nullptr;
   std::unique_ptr<SoundLoader> player;
-  std::map<int, SharedBytes> resources;
-  std::mt19937 random;
+  ResourceCache resources{readSound};
+  RandomSource random;
   // A daemon starts one copy per monitor at once: every copy draws, the
   // one that holds the lock alone plays the sounds.
   bool silent = false;
@@ -289,7 +270,7 @@ int QtRuntime::run(const ProgramDescription& program) {
   // Nothing may throw through Qt's event loop: every step that can fail
   // runs through runHandler, which reports it and ends the program.
   impl_->form1Loaded = true;
-  runHandler("Form1 Load", [this] { impl_->program.form1->Load(); });
+  runHandler(eventName(Form1Event::Load), [this] { raise(*impl_->program.form1, Form1Event::Load); });
   // Unloaded in its own Load, Form1 is never shown; with no window left
   // the program is over.
   if (!impl_->form1Loaded) return 0;
@@ -307,9 +288,7 @@ int QtRuntime::run(const ProgramDescription& program) {
 }
 
 Picture QtRuntime::picture(Holder holder, std::int16_t index) {
-  const Picture wanted{holder, index};
-  if (!assets::findPicture(holder, index)) throw RuntimeError("no picture " + assets::pictureName(wanted));
-  return wanted;
+  return checkedPicture(holder, index);
 }
 
 void QtRuntime::drawPicture(const Picture& picture, float x, float y) {
@@ -327,12 +306,9 @@ float QtRuntime::screenHeight() { return float(impl_->areaTwips().height()); }
 
 DateTime QtRuntime::currentTime() { return impl_->clock.now(); }
 
-void QtRuntime::reseedRandom() { impl_->random.seed(std::mt19937::result_type(timerSeed())); }
+void QtRuntime::reseedRandom() { impl_->random.reseed(timerSeed()); }
 
-float QtRuntime::nextRandom() {
-  // The top 24 bits give every float of [0, 1) spaced 2^-24 apart.
-  return float(impl_->random() >> 8) * 0x1p-24f;
-}
+float QtRuntime::nextRandom() { return impl_->random.next(); }
 
 std::string QtRuntime::readSetting(std::string_view application, std::string_view section,
                                    std::string_view key, std::string_view defaultValue) {
@@ -347,7 +323,7 @@ void QtRuntime::writeSetting(std::string_view application, std::string_view sect
 }
 
 SharedBytes QtRuntime::loadResourceBytes(int number, std::string_view typeName) {
-  return impl_->resource(number, typeName);
+  return impl_->resources.load(number, typeName);
 }
 
 std::int16_t QtRuntime::previousInstanceRunning() {

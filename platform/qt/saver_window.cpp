@@ -73,8 +73,7 @@ void SaverWindow::showOnPrimaryScreen() {
   showFullScreen();
   raise();
   requestActivate();
-  active_ = true;
-  raiseActivate();
+  if (activation_.shown()) raiseActivate();
 }
 
 void SaverWindow::showInHost(HostWindow& host) {
@@ -88,7 +87,7 @@ void SaverWindow::showInHost(HostWindow& host) {
     fitIntoHost();
     raiseActivate();
   });
-  raiseActivate();
+  if (activation_.shown()) raiseActivate();
 }
 
 // The host's size is in device pixels, the window's in logical ones.
@@ -106,22 +105,18 @@ void SaverWindow::watchInputOf(QWidget& other) {
 // Activate reads the pictures it draws first and the hour's sound; the
 // rest of the program's file that reading mapped in is not needed again.
 void SaverWindow::raiseActivate() {
-  activatedOnce_ = true;
   events_.activate();
   letGoOfEmbeddedFiles();
 }
 
-// Only an activation after a deactivation raises activate again.
+// The host's owner keeps the activation of its window to itself: inside a
+// host only the window's showing and resizing activate the scene.
 void SaverWindow::activeChange() {
   if (!isActive()) {
-    active_ = false;
+    activation_.deactivated();
     return;
   }
-  if (!host_ && !active_ && activatedOnce_) {
-    active_ = true;
-    raiseActivate();
-  }
-  active_ = true;
+  if (activation_.activated() && !host_) raiseActivate();
 }
 
 const QScreen& SaverWindow::dpiScreen() const {
@@ -398,12 +393,12 @@ bool SaverWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void SaverWindow::keyPressEvent(QKeyEvent* event) {
   event->accept();
-  if (activatedOnce_ && !host_) events_.keyDown();
+  if (activation_.shownOnce() && !host_) events_.keyDown();
 }
 
 void SaverWindow::mouseMoveEvent(QMouseEvent* event) {
   event->accept();
-  if (activatedOnce_ && !host_) events_.mouseMove();
+  if (activation_.shownOnce() && !host_) events_.mouseMove();
 }
 
 // A click or the wheel is not a movement: they are taken and dropped here

@@ -41,6 +41,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/activation.h"
 #include "platform/qt/changed_pixels.h"
 #include "platform/qt/host_window.h"
 #include "platform/qt/picture_layers.h"
@@ -162,8 +163,7 @@ class SaverWindow : public QWindow {
   };
   std::optional<HeldBack> heldBack_;
   TwipScale scale_{96, 96, 1};
-  bool activatedOnce_ = false;
-  bool active_ = false;
+  ActivationRule activation_;
   HostWindow* host_ = nullptr;
 };
 

@@ -6,7 +6,7 @@
 
 #include "assets/asset_table.h"
 #include "platform/errors.h"
-#include "settings/switches.h"
+#include "platform/picture_lookup.h"
 
 namespace velmora {
 namespace {
@@ -16,15 +16,6 @@ namespace {
 constexpr int kSecondLockDelayMs = 1;
 
 constexpr int kTwipsPerPixel = 15;
-
-const char* timerEventName(TimerId id) {
-  switch (id) {
-    case TimerId::Timer1: return "Timer1Timer";
-    case TimerId::Timer2: return "Timer2Timer";
-    case TimerId::Timer3: return "Timer3Timer";
-  }
-  return "Timer?Timer";
-}
 
 }  // namespace
 
@@ -36,7 +27,7 @@ VirtualRuntime::VirtualRuntime() : timers_(kSecondLockDelayMs) {
 
 void VirtualRuntime::setLocalTime(const DateTime& time, int millisecond) {
   now_.local = toLocalMs(time, millisecond);
-  timers_.wallClockSet(now_);
+  timers_.wallClockSet(timerInstant());
 }
 
 void VirtualRuntime::advance(std::int64_t milliseconds) {
@@ -68,22 +59,15 @@ void VirtualRuntime::setScreenSizePixels(int width, int height) {
   setScreenSizeTwips(float(width * kTwipsPerPixel), float(height * kTwipsPerPixel));
 }
 
-void VirtualRuntime::setSetting(std::string_view key, std::string_view value) {
-  setSetting(kSettingsApplication, kSettingsSection, key, value);
-}
-
 void VirtualRuntime::setSetting(std::string_view application,
                                 std::string_view section, std::string_view key,
                                 std::string_view value) {
   settings_[SettingKey(application, section, key)] = std::string(value);
 }
 
-void VirtualRuntime::eraseSetting(std::string_view key) {
-  settings_.erase(SettingKey(kSettingsApplication, kSettingsSection, key));
-}
-
-std::optional<std::string> VirtualRuntime::setting(std::string_view key) const {
-  return setting(kSettingsApplication, kSettingsSection, key);
+void VirtualRuntime::eraseSetting(std::string_view application, std::string_view section,
+                                  std::string_view key) {
+  settings_.erase(SettingKey(application, section, key));
 }
 
 std::optional<std::string> VirtualRuntime::setting(std::string_view application,
@@ -100,30 +84,19 @@ void VirtualRuntime::queueRandom(std::initializer_list<float> values) {
 
 // --- Events ------------------------------------------------------------
 
-bool VirtualRuntime::activate() {
-  return deliverToShownForm1("Activate", &Form1Events::Activate);
-}
+bool VirtualRuntime::activate() { return deliverToShownForm1(Form1Event::Activate); }
 
-bool VirtualRuntime::keyDown() {
-  return deliverToShownForm1("KeyDown", &Form1Events::KeyDown);
-}
+bool VirtualRuntime::keyDown() { return deliverToShownForm1(Form1Event::KeyDown); }
 
-bool VirtualRuntime::mouseMove() {
-  return deliverToShownForm1("MouseMove", &Form1Events::MouseMove);
-}
+bool VirtualRuntime::mouseMove() { return deliverToShownForm1(Form1Event::MouseMove); }
 
-bool VirtualRuntime::deliverToShownForm1(std::string_view event,
-                                         void (Form1Events::*handler)()) {
+bool VirtualRuntime::deliverToShownForm1(Form1Event event) {
   if (!form1Shown_ || ended()) return false;
-  return deliver(event, [&] { (program_.form1->*handler)(); });
+  return deliver(eventName(event), [&] { raise(*program_.form1, event); });
 }
 
 void VirtualRuntime::fireTimer(TimerId id) {
-  timers_.fired(id, now_);
-  const auto handler = id == TimerId::Timer1   ? &Form1Events::Timer1Timer
-                       : id == TimerId::Timer2 ? &Form1Events::Timer2Timer
-                                               : &Form1Events::Timer3Timer;
-  deliverToShownForm1(timerEventName(id), handler);
+  if (timers_.wokeUp(id, timerInstant())) deliverToShownForm1(timerEvent(id));
 }
 
 bool VirtualRuntime::deliver(std::string_view event,
@@ -176,23 +149,20 @@ int VirtualRuntime::run(const ProgramDescription& program) {
   if (program_.form1) throw std::logic_error("run() is called once");
   program_ = program;
   form1Loaded_ = true;
-  timers_.create(program.form1Timers, now_);
+  setDialog(program.form2Dialog);
+  timers_.create(program.form1Timers, timerInstant());
   note("Form1 Load");
-  deliver("Load", [&] { program_.form1->Load(); });
+  deliver(eventName(Form1Event::Load), [&] { raise(*program_.form1, Form1Event::Load); });
   if (!ended()) {
     form1Shown_ = true;
     note("Form1 shown");
-    deliver("Activate", [&] { program_.form1->Activate(); });
+    deliverToShownForm1(Form1Event::Activate);
   }
   return exitStatus_.value_or(kStillRunning);
 }
 
 Picture VirtualRuntime::picture(Holder holder, std::int16_t index) {
-  if (!assets::findPicture(holder, index))
-    throw RuntimeError("no picture in holder " +
-                       std::to_string(int(holder)) + " at index " +
-                       std::to_string(index));
-  return Picture{holder, index};
+  return checkedPicture(holder, index);
 }
 
 void VirtualRuntime::drawPicture(const Picture& picture, float x, float y) {
@@ -234,10 +204,7 @@ void VirtualRuntime::writeSetting(std::string_view application,
 SharedBytes VirtualRuntime::loadResourceBytes(int number,
                                               std::string_view typeName) {
   loads_.push_back(ResourceLoad{number, std::string(typeName), now_.local});
-  if (typeName != assets::kSoundTypeName || !assets::findSound(number))
-    throw RuntimeError("no resource " + std::to_string(number) + " of type " +
-                       std::string(typeName));
-  return fakeSoundImage(number);
+  return fakeSoundImage(checkedSound(number, typeName).number);
 }
 
 void VirtualRuntime::showModal(Form form) {
@@ -294,19 +261,13 @@ std::int16_t VirtualRuntime::timerEnabled(TimerId timer) {
 
 void VirtualRuntime::setTimerEnabled(TimerId timer, std::int16_t enabled) {
   timerRequests_.push_back(TimerRequest{timer, enabled, now_.local});
-  timers_.setEnabled(timer, enabled != kFalse, now_);
+  timers_.setEnabled(timer, enabled != kFalse, timerInstant());
 }
 
-std::int16_t VirtualRuntime::checkValue(int checkBox) {
-  if (checkBox < 1 || checkBox > kSwitchCount)
-    throw RuntimeError("no check box " + std::to_string(checkBox));
-  return checkValues_[checkBox - 1];
-}
+std::int16_t VirtualRuntime::checkValue(int checkBox) { return checkBoxes_.value(checkBox); }
 
 void VirtualRuntime::setCheckValue(int checkBox, std::int16_t value) {
-  if (checkBox < 1 || checkBox > kSwitchCount)
-    throw RuntimeError("no check box " + std::to_string(checkBox));
-  checkValues_[checkBox - 1] = value;
+  checkBoxes_.setValue(checkBox, value);
 }
 
 // --- Fake sound images -------------------------------------------------

@@ -30,10 +30,11 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/dialog_model.h"
+#include "platform/form_events.h"
+#include "platform/form_timer_table.h"
 #include "platform/runtime.h"
 #include "platform/virtual/virtual_clock.h"
-#include "platform/virtual/virtual_timers.h"
-#include "settings/switches.h"
 
 namespace velmora {
 
@@ -96,11 +97,10 @@ class VirtualRuntime : public Runtime {
   void setScreenSizeTwips(float width, float height);
   void setScreenSizePixels(int width, int height);  // 15 twips a pixel
 
-  void setSetting(std::string_view key, std::string_view value);  // velmora/settings
   void setSetting(std::string_view application, std::string_view section,
                   std::string_view key, std::string_view value);
-  void eraseSetting(std::string_view key);
-  std::optional<std::string> setting(std::string_view key) const;
+  void eraseSetting(std::string_view application, std::string_view section,
+                    std::string_view key);
   std::optional<std::string> setting(std::string_view application,
                                      std::string_view section,
                                      std::string_view key) const;
@@ -121,8 +121,13 @@ class VirtualRuntime : public Runtime {
   void setPlayResult(std::int32_t result) { playResult_ = result; }
 
   void setDialogScript(DialogScript script) { dialogScript_ = std::move(script); }
+  // The dialog whose check boxes checkValue and setCheckValue reach; run()
+  // takes the program's own. A test of the dialog's handlers alone sets it.
+  void setDialog(const DialogDescription& dialog) {
+    checkBoxes_ = DialogModel(int(dialog.checkBoxes.size()));
+  }
   // Called after every event handler delivered (not after the nested ones
-  // of a modal dialog), with the event's name, e.g. "Timer2Timer".
+  // of a modal dialog), with the event's name, e.g. "Form1 Timer2 Timer".
   void setAfterEvent(EventObserver observer) { afterEvent_ = std::move(observer); }
 
   // --- Events the test injects into Form1 -------------------------------
@@ -206,14 +211,23 @@ class VirtualRuntime : public Runtime {
 
   // Runs one handler; records an end or an error. False once ended.
   bool deliver(std::string_view event, const std::function<void()>& handler);
-  bool deliverToShownForm1(std::string_view event, void (Form1Events::*handler)());
+  bool deliverToShownForm1(Form1Event event);
   void fireTimer(TimerId id);
   void end(int status);
   void note(std::string line) { journal_.push_back(std::move(line)); }
 
   ProgramDescription program_;
-  VirtualInstant now_;
-  VirtualTimers timers_;
+  struct Instant {
+    std::int64_t monotonicMs = 0;
+    LocalMs local{};
+  };
+  // The timers lock on to the local time line's seconds.
+  TimerInstant timerInstant() const {
+    return TimerInstant{now_.monotonicMs, now_.local.time_since_epoch().count()};
+  }
+
+  Instant now_;
+  FormTimerTable timers_;
 
   float screenWidth_ = 15360;
   float screenHeight_ = 11520;
@@ -229,7 +243,7 @@ class VirtualRuntime : public Runtime {
   std::int32_t playResult_ = 1;
   DialogScript dialogScript_;
   EventObserver afterEvent_;
-  std::int16_t checkValues_[kSwitchCount] = {};
+  DialogModel checkBoxes_{0};
 
   bool form1Loaded_ = false;
   bool form1Shown_ = false;
