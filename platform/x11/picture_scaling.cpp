@@ -1,0 +1,80 @@
+#include "platform/x11/picture_scaling.h"
+
+#include <pixman.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "platform/errors.h"
+
+namespace velmora {
+namespace {
+
+struct ImageDeleter {
+  void operator()(pixman_image_t* image) const { pixman_image_unref(image); }
+};
+using Image = std::unique_ptr<pixman_image_t, ImageDeleter>;
+
+Image wrap(PixelImage& image, pixman_format_code_t format) {
+  Image wrapped(pixman_image_create_bits(format, image.width(), image.height(), image.data(),
+                                         image.width() * 4));
+  if (!wrapped) throw RuntimeError("pixman cannot take a picture to scale");
+  return wrapped;
+}
+
+}  // namespace
+
+ScaleFilter scaleFilterFor(int sourceWidth, int sourceHeight, int width, int height) {
+  if (sourceWidth == width && sourceHeight == height) return ScaleFilter::none;
+  if (sourceWidth > kMostBilinearRatio * width || sourceHeight > kMostBilinearRatio * height)
+    return ScaleFilter::boxPrefilter;
+  return ScaleFilter::bilinear;
+}
+
+PixelImage scalePicture(const PixelImage& source, int width, int height) {
+  PixelImage out(width, height, source.alpha());
+  const ScaleFilter filter = scaleFilterFor(source.width(), source.height(), width, height);
+  if (filter == ScaleFilter::none) {
+    std::memcpy(out.data(), source.data(), source.byteCount());
+    return out;
+  }
+  // pixman reads the source but takes a non-const pointer. An opaque
+  // source read as x8r8g8b8 counts as alpha 0xff whatever its top byte,
+  // and every filter's weights sum to one, so the a8r8g8b8 result has
+  // 0xff there.
+  auto& readOnly = const_cast<PixelImage&>(source);
+  const Image from =
+      wrap(readOnly, source.opaque() ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8);
+  const Image to = wrap(out, PIXMAN_a8r8g8b8);
+
+  const double ratioX = double(source.width()) / width;
+  const double ratioY = double(source.height()) / height;
+  pixman_transform_t transform;
+  pixman_transform_init_scale(&transform, pixman_double_to_fixed(ratioX),
+                              pixman_double_to_fixed(ratioY));
+  pixman_image_set_transform(from.get(), &transform);
+  pixman_image_set_repeat(from.get(), PIXMAN_REPEAT_PAD);
+  if (filter == ScaleFilter::bilinear) {
+    pixman_image_set_filter(from.get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
+  } else {
+    // The box is as wide as the ratio on an axis that shrinks, one pixel
+    // on one that does not.
+    int count = 0;
+    pixman_fixed_t* parameters = pixman_filter_create_separable_convolution(
+        &count, pixman_double_to_fixed(std::max(ratioX, 1.0)),
+        pixman_double_to_fixed(std::max(ratioY, 1.0)), PIXMAN_KERNEL_LINEAR, PIXMAN_KERNEL_LINEAR,
+        PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX, 4, 4);
+    if (!parameters) throw RuntimeError("pixman cannot make a filter to scale a picture");
+    const bool set = pixman_image_set_filter(from.get(), PIXMAN_FILTER_SEPARABLE_CONVOLUTION,
+                                             parameters, count);
+    std::free(parameters);  // pixman keeps a copy
+    if (!set) throw RuntimeError("pixman refuses a filter to scale a picture");
+  }
+  pixman_image_composite32(PIXMAN_OP_SRC, from.get(), nullptr, to.get(), 0, 0, 0, 0, 0, 0, width,
+                           height);
+  return out;
+}
+
+}  // namespace velmora

@@ -1,0 +1,31 @@
+// Pictures scaled to the pixel size they are drawn at, with pixman.
+#pragma once
+
+#include "platform/x11/pixel_image.h"
+
+namespace velmora {
+
+// The filter scalePicture uses for a source of that many pixels drawn
+// at that many, on one axis or both.
+enum class ScaleFilter {
+  none,      // the same size: the pixels are copied
+  bilinear,  // PIXMAN_FILTER_BILINEAR
+  // Above a ratio of 2 on either axis bilinear would skip source pixels:
+  // a box prefilter (pixman's separable convolution, linear
+  // reconstruction and a box of the ratio's width, 4 subsample bits),
+  // 30-120 times bilinear's cost per pixel, so only where it is needed
+  // (shared/x11-notes.md, section 2).
+  boxPrefilter,
+};
+inline constexpr double kMostBilinearRatio = 2.0;
+ScaleFilter scaleFilterFor(int sourceWidth, int sourceHeight, int width, int height);
+
+// The picture scaled to width x height, down or up, each axis on its own
+// (so the proportions follow the size asked for), pixel centres mapped
+// onto pixel centres and the edges padded (PIXMAN_REPEAT_PAD), never
+// blended with black. The result keeps the source's alpha kind: an opaque
+// source gives 0xff in every top byte, a premultiplied one stays
+// premultiplied. Throws RuntimeError for a size PixelImage refuses.
+PixelImage scalePicture(const PixelImage& source, int width, int height);
+
+}  // namespace velmora
