@@ -51,6 +51,16 @@ add_test(NAME xscreensaver_programs_list
           ${PROJECT_SOURCE_DIR}/desktop/velmora-xscreensaver)
 set_tests_properties(xscreensaver_programs_list PROPERTIES TIMEOUT 60 LABELS fast)
 
+# The program and its module as Debian builds its own programs, hardened.
+if(velmora_hardened AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+  add_test(NAME build_hardened COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/hardened.sh
+           $<TARGET_FILE:velmora> $<TARGET_FILE:velmora_sound_module>)
+  set_tests_properties(build_hardened PROPERTIES TIMEOUT 60 LABELS fast)
+  set(package_hardened yes)
+else()
+  set(package_hardened no)
+endif()
+
 add_test(NAME install_gnu_layout
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/install_layout.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(install_gnu_layout PROPERTIES TIMEOUT 60 LABELS fast)
@@ -58,7 +68,7 @@ add_test(NAME package_real_deb_installs_system_wide
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/package_deb.sh ${CMAKE_BINARY_DIR}
           $<TARGET_FILE:scene_places> $<TARGET_FILE:marker_place_check>)
 set_tests_properties(package_real_deb_installs_system_wide PROPERTIES
-  TIMEOUT 300 LABELS real SKIP_RETURN_CODE 77)
+  TIMEOUT 300 LABELS real SKIP_RETURN_CODE 77 ENVIRONMENT VELMORA_HARDENED=${package_hardened})
 # Both run the build folder's install script, which keeps its manifest in
 # the build folder.
 set_tests_properties(install_gnu_layout package_real_deb_installs_system_wide PROPERTIES

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package CPack builds from the build folder: lintian finds
-# nothing to report; installed with dpkg, /usr/bin/velmora /p ends with
+# nothing to report, and of a hardened build notes no missing hardening
+# and no .comment section, which hardening-check and readelf confirm;
+# installed with dpkg, /usr/bin/velmora /p ends with
 # status 0, and a real XScreenSaver daemon told only "velmora --root" finds
 # the hack through its installed link and shows its scene; removed with
 # dpkg, none of its files is left.
@@ -46,6 +48,24 @@ files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }')
 
 report=$(lintian "$deb" 2>"$harness_work/lintian.err")
 [ -z "$report" ] || fail "lintian reports: $report"
+
+# Hardened as Debian builds, and stripped of the compiler's notes: lintian
+# notes neither, and hardening-check agrees (a sanitizer's build is not
+# hardened, and says so).
+if [ "${VELMORA_HARDENED:-}" = yes ]; then
+  notes=$(lintian --display-info "$deb" 2>>"$harness_work/lintian.err" |
+    grep -E 'hardening-|binary-has-unneeded-section')
+  [ -z "$notes" ] || fail "lintian notes: $notes"
+  unpacked="$harness_work/unpacked"
+  dpkg-deb -x "$deb" "$unpacked" || die "cannot unpack the package"
+  bash "$(dirname "$0")/hardened.sh" "$unpacked/usr/bin/velmora" \
+    "$unpacked/usr/lib/velmora/modules/velmora-sound.so" || fail "the packaged program is not hardened"
+  for binary in usr/bin/velmora usr/lib/velmora/modules/velmora-sound.so; do
+    readelf -S "$unpacked/$binary" | grep -q '\.comment' && fail "$binary keeps its .comment section"
+  done
+else
+  echo "not a hardened build: the package's hardening is not checked"
+fi
 
 # dpkg_retry ARGUMENTS...: dpkg, waiting while another one holds its lock.
 dpkg_retry() {
