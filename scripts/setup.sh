@@ -25,6 +25,7 @@ program_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-d
 test_packages=(libgtest-dev libbenchmark-dev libmp3lame-dev libjpeg-dev libx11-dev libxfixes-dev
   xvfb xauth pulseaudio pulseaudio-utils sox imagemagick xdotool
   x11-utils x11-apps faketime libfaketime strace tzdata xscreensaver x11-xserver-utils
+  mate-screensaver dbus-daemon libglib2.0-bin dconf-gsettings-backend
   dpkg-dev lintian devscripts desktop-file-utils libxml2-utils groff-base clang libclang-rt-14-dev)
 
 wanted=("${program_packages[@]}")

@@ -69,10 +69,17 @@ add_test(NAME package_real_deb_installs_system_wide
           $<TARGET_FILE:scene_places> $<TARGET_FILE:marker_place_check>)
 set_tests_properties(package_real_deb_installs_system_wide PROPERTIES
   TIMEOUT 300 LABELS real SKIP_RETURN_CODE 77 ENVIRONMENT VELMORA_HARDENED=${package_hardened})
-# Both run the build folder's install script, which keeps its manifest in
+# The installed theme entry under MATE's own screen saver, as a throwaway
+# user with a session bus of its own.
+add_test(NAME mate_screensaver_real_theme_throwaway_user
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/mate_screensaver.sh ${CMAKE_BINARY_DIR}
+          $<TARGET_FILE:scene_places> $<TARGET_FILE:marker_place_check>)
+set_tests_properties(mate_screensaver_real_theme_throwaway_user PROPERTIES
+  TIMEOUT 120 LABELS real SKIP_RETURN_CODE 77)
+# These run the build folder's install script, which keeps its manifest in
 # the build folder.
-set_tests_properties(install_gnu_layout package_real_deb_installs_system_wide PROPERTIES
-  RESOURCE_LOCK velmora_build_install)
+set_tests_properties(install_gnu_layout package_real_deb_installs_system_wide
+  mate_screensaver_real_theme_throwaway_user PROPERTIES RESOURCE_LOCK velmora_build_install)
 
 # The stand-alone saver's covers on two offscreen screens.
 add_executable(qt_screen_covers_test qt_test_main.cpp qt_screen_covers_test.cpp)
