@@ -41,6 +41,8 @@ for folder in "$hack_dir" "$config_dir"; do
 done
 clock="$harness_work/clock"
 echo "2026-12-22 10:35:20" >"$clock"
+# An installed package's link, if any, makes way.
+rm -f "$hack_dir/velmora"
 printf '#!/bin/sh\nexec %s %s "$@"\n' "$(faked_clock_command "$clock")" "$xss_bin/velmora" \
   >"$hack_dir/velmora"
 chmod 755 "$hack_dir/velmora"
@@ -129,7 +131,10 @@ hack_sound_at_three() {
     [ -z "$(xss_saver_pids)" ] && break
     sleep 0.1
   done
-  [ -z "$(xss_saver_pids)" ] || { ps -o pid,ppid,stat,etime,args -u "$xss_user"; die "copies of the saver still run: $(xss_saver_pids)"; }
+  if [ -n "$(xss_saver_pids)" ]; then
+    ps -o pid,ppid,etime,args -u "$xss_user"
+    die "copies of the saver still run: $(xss_saver_pids)"
+  fi
   echo "@2026-12-22 14:59:57" >"$clock"
   as_xss_user timeout 12 parec --device=test_sink.monitor --rate=44100 --channels=1 \
     --format=s16le --latency-msec=10 >"$harness_work/recording.raw" 2>"$harness_work/parec.err" &
