@@ -137,7 +137,9 @@ std::vector<IconEntry> iconEntries(const QByteArray& b) {
   if (b.size() < 6 || u16At(b, 0) != 0 || u16At(b, 2) != 1) return entries;
   for (unsigned i = 0; i < u16At(b, 4); ++i) {
     const qsizetype e = 6 + 16 * i;
-    entries.push_back({int(byteAt(b, e)), int(byteAt(b, e + 1)), int(byteAt(b, e + 2)),
+    // A side of 256 is written as 0, in the one byte the directory has.
+    const auto side = [&](qsizetype at) { return byteAt(b, at) == 0 ? 256 : int(byteAt(b, at)); };
+    entries.push_back({side(e), side(e + 1), int(byteAt(b, e + 2)),
                        int(u16At(b, e + 6)), u32At(b, e + 8), u32At(b, e + 12)});
   }
   return entries;
@@ -168,7 +170,9 @@ TEST(AssetTable, IconFilesHaveTheirExactLayout) {
       {"marker_hour@4x.ico", 67646, {{128, 128, 0, 32, 67624, 22}}},
       {"marker_minute@4x.ico", 67646, {{128, 128, 0, 32, 67624, 22}}},
       {"marker_second@4x.ico", 67646, {{128, 128, 0, 32, 67624, 22}}},
-      {assets::kProgramIcon, 1078, {{32, 32, 16, 4, 744, 38}, {16, 16, 16, 4, 296, 782}}},
+      {assets::kProgramIcon, 281126,
+       {{32, 32, 16, 4, 744, 70}, {16, 16, 16, 4, 296, 814}, {48, 48, 0, 32, 9640, 1110},
+        {256, 256, 0, 32, 270376, 10750}}},
       {assets::kPointerPicture, 190, {{8, 8, 16, 4, 168, 22}}},
   };
   for (const Case& c : cases) {
@@ -281,25 +285,42 @@ TEST(AssetTable, MarkerBallsAreShaded) {
   }
 }
 
-TEST(AssetTable, ProgramIconDecodesToBothSizes) {
+TEST(AssetTable, ProgramIconHoldsTheDrawnMonitorAndItsSmoothLargeCopies) {
   QByteArray bytes = embedded(assets::kProgramIcon);
   QBuffer buffer(&bytes);
   QImageReader reader(&buffer, "ico");
-  ASSERT_EQ(reader.imageCount(), 2);
-  std::set<int> widths;
+  ASSERT_EQ(reader.imageCount(), 4);
+  std::map<int, double> coverage;  // the share of the square the monitor covers
   for (int i = 0; i < reader.imageCount(); ++i) {
     ASSERT_TRUE(reader.jumpToImage(i));
     const QImage image = reader.read().convertToFormat(QImage::Format_ARGB32);
     ASSERT_FALSE(image.isNull());
-    widths.insert(image.width());
-    int opaque = 0;
+    SCOPED_TRACE(image.width());
+    int opaque = 0, partial = 0;
+    double covered = 0;
     for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x) opaque += qAlpha(image.pixel(x, y)) == 255;
+      for (int x = 0; x < image.width(); ++x) {
+        const int alpha = qAlpha(image.pixel(x, y));
+        opaque += alpha == 255;
+        partial += alpha > 0 && alpha < 255;
+        covered += alpha / 255.0;
+      }
+    const int pixels = image.width() * image.height();
     // A monitor, not an empty or a full square.
-    EXPECT_GT(opaque, image.width() * image.height() / 2);
-    EXPECT_LT(opaque, image.width() * image.height());
+    EXPECT_GT(opaque, pixels / 2);
+    EXPECT_LT(opaque, pixels);
+    // The drawn ones have a mask only; the large ones soft edges.
+    if (image.width() > 32) EXPECT_GT(partial, 0);
+    else EXPECT_EQ(partial, 0);
+    coverage[image.width()] = covered / pixels;
   }
-  EXPECT_EQ(widths, (std::set<int>{16, 32}));
+  ASSERT_EQ(coverage.size(), 4u);
+  EXPECT_EQ(coverage.begin()->first, 16);
+  // The large ones draw the 32-pixel design at their size, not a part of it.
+  for (int side : {48, 256}) {
+    ASSERT_TRUE(coverage.count(side)) << side;
+    EXPECT_NEAR(coverage[side], coverage[32], 0.05) << side;
+  }
 }
 
 TEST(AssetTable, PointerPictureIsFullyTransparent) {

@@ -164,9 +164,10 @@ TEST(X11IconDecoding, ThePointerIsTransparentEverywhere) {
 }
 
 TEST(X11IconDecoding, TheLargestImageIsChosen) {
+  // The program icon holds 32, 16, 48 and 256-pixel images, in that order.
   const PixelImage icon = decodeIcon(embeddedAsset("program.ico"));
-  EXPECT_EQ(icon.width(), 32);
-  EXPECT_EQ(icon.height(), 32);
+  EXPECT_EQ(icon.width(), 256);
+  EXPECT_EQ(icon.height(), 256);
 }
 
 TEST(X11PictureDecoding, TheKindComesFromTheFilesStart) {

@@ -22,13 +22,37 @@ HBITMAP makeDib(int width, int height, void** bits) {
 
 }  // namespace
 
-PictureBitmap::PictureBitmap(const DecodedPicture& picture)
-    : width_(picture.width), height_(picture.height), opaque_(picture.opaque) {
+PictureBitmap::PictureBitmap(int width, int height, bool opaque)
+    : width_(width), height_(height), opaque_(opaque) {
   void* bits = nullptr;
-  bitmap_ = makeDib(width_, height_, &bits);
+  if (width > 0 && height > 0) bitmap_ = makeDib(width_, height_, &bits);
   if (!bitmap_ || !bits) throw RuntimeError("cannot make a bitmap for a picture");
-  std::memcpy(bits, picture.pixels.data(), picture.pixels.size());
+}
+
+PictureBitmap::PictureBitmap(const DecodedPicture& picture)
+    : PictureBitmap(picture.width, picture.height, picture.opaque) {
+  BITMAP dib{};
+  GetObjectA(bitmap_, sizeof dib, &dib);
+  std::memcpy(dib.bmBits, picture.pixels.data(), picture.pixels.size());
   GdiFlush();
+}
+
+std::unique_ptr<PictureBitmap> PictureBitmap::scaledTo(int width, int height) const {
+  std::unique_ptr<PictureBitmap> copy(new PictureBitmap(width, height, opaque_));
+  HDC from = CreateCompatibleDC(nullptr);
+  HDC to = CreateCompatibleDC(nullptr);
+  const HGDIOBJ fromBefore = SelectObject(from, bitmap_);
+  const HGDIOBJ toBefore = SelectObject(to, copy->bitmap_);
+  SetStretchBltMode(to, HALFTONE);
+  SetBrushOrgEx(to, 0, 0, nullptr);
+  const bool scaled = StretchBlt(to, 0, 0, width, height, from, 0, 0, width_, height_, SRCCOPY);
+  SelectObject(from, fromBefore);
+  SelectObject(to, toBefore);
+  DeleteDC(from);
+  DeleteDC(to);
+  GdiFlush();
+  if (!scaled) throw RuntimeError("cannot scale a picture");
+  return copy;
 }
 
 PictureBitmap::~PictureBitmap() {

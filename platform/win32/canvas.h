@@ -22,12 +22,19 @@ class PictureBitmap {
   PictureBitmap(const PictureBitmap&) = delete;
   PictureBitmap& operator=(const PictureBitmap&) = delete;
 
+  // A copy of this opaque picture at another size, scaled with StretchBlt
+  // in HALFTONE mode, so that each pixel averages the ones it stands for.
+  // Throws RuntimeError when no such bitmap can be made.
+  std::unique_ptr<PictureBitmap> scaledTo(int width, int height) const;
+
   HBITMAP bitmap() const { return bitmap_; }
   int width() const { return width_; }
   int height() const { return height_; }
   bool opaque() const { return opaque_; }
 
  private:
+  PictureBitmap(int width, int height, bool opaque);
+
   HBITMAP bitmap_ = nullptr;
   int width_ = 0;
   int height_ = 0;

@@ -1,7 +1,7 @@
 # Writes a resource script fragment that embeds an icon file as RT_ICON
 # images with chosen numbers and RT_GROUP_ICON directories that list them.
 # windres's ICON statement numbers the images itself, but the program
-# icon's images have fixed numbers (30001, 30002): so the images and the
+# icon's images have fixed numbers (30001 on): so the images and the
 # directory are written as raw resource data here, in 16-bit words (every
 # part of an icon file is of even length).
 #
@@ -27,29 +27,18 @@ function(velmora_hex_number hex position bytes out)
   set(${out} ${value} PARENT_SCOPE)
 endfunction()
 
-# The words of bytes [position, position + length) of hex, as rc data.
+# The words of bytes [position, position + length) of hex, as rc data,
+# twelve to a line. Regular expressions over the whole range: a loop over
+# its words took some seconds for a large icon at every configure.
 function(velmora_hex_words hex position length out)
-  set(text "")
-  math(EXPR end "${position} + ${length}")
-  set(at ${position})
-  set(column 0)
-  while(at LESS end)
-    math(EXPR lo "${at} * 2")
-    math(EXPR hi "${at} * 2 + 2")
-    string(SUBSTRING "${hex}" ${lo} 2 low)
-    string(SUBSTRING "${hex}" ${hi} 2 high)
-    string(APPEND text "0x${high}${low}")
-    math(EXPR at "${at} + 2")
-    math(EXPR column "${column} + 1")
-    if(at LESS end)
-      if(column EQUAL 12)
-        string(APPEND text ",\n  ")
-        set(column 0)
-      else()
-        string(APPEND text ", ")
-      endif()
-    endif()
-  endwhile()
+  math(EXPR from "${position} * 2")
+  math(EXPR count "${length} * 2")
+  string(SUBSTRING "${hex}" ${from} ${count} bytes)
+  string(REGEX REPLACE "(..)(..)" "0x\\2\\1, " text "${bytes}")
+  # CMake's expressions know no counted repetition: eleven words spelt out.
+  string(REPEAT "0x[0-9a-f]+, " 11 eleven)
+  string(REGEX REPLACE "(${eleven}0x[0-9a-f]+), " "\\1,\n  " text "${text}")
+  string(REGEX REPLACE ",[ \n]+$" "" text "${text}")
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 

@@ -6,16 +6,21 @@
 #define IDS_DESCRIPTION 1
 
 /* Icon groups 1 and 100 (the screen-saver convention's ID_APP) both list
-   the program icon's two images, icons 30001 (32 x 32) and 30002
-   (16 x 16); group 1, the lowest, is the file's icon in the shell. */
+   the program icon's images, icons 30001 (32 x 32), 30002 (16 x 16),
+   30003 (48 x 48) and 30004 (256 x 256); group 1, the lowest, is the
+   file's icon in the shell. */
 #define IDI_PROGRAM_FILE 1
 #define IDI_PROGRAM 100
 #define IDI_PROGRAM_32 30001
 #define IDI_PROGRAM_16 30002
+#define IDI_PROGRAM_48 30003
+#define IDI_PROGRAM_256 30004
 
-/* The pictures, as their files (RCDATA): 1000 + 10 x holder + index, the
-   holders numbered Imag 0, Image1 1, Image2 2, Image3 3, Image4 4,
-   Image5 5, Image7 7. */
+/* The pictures, as their files (RCDATA): 1000 x set + 10 x holder +
+   index, the sets numbered by their scale (1, 2 and 4: the table's own
+   files and those rendered at twice and four times their size), the
+   holders Imag 0, Image1 1, Image2 2, Image3 3, Image4 4, Image5 5,
+   Image7 7. The names below are those of the first set. */
 #define IDR_PICTURE_BASE 1000
 #define IDR_IMAG 1000
 #define IDR_IMAGE1 1010

@@ -1,7 +1,5 @@
 #include "platform/win32/resources.h"
 
-#include <windows.h>
-
 #include <string>
 
 #include "platform/win32/resource_ids.h"
@@ -22,23 +20,23 @@ int holderNumber(Holder holder) {
   return 9;
 }
 
-std::span<const std::uint8_t> bytesOf(HRSRC found) {
+std::span<const std::uint8_t> bytesOf(HRSRC found, HMODULE module = nullptr) {
   if (!found) return {};
-  HGLOBAL loaded = LoadResource(nullptr, found);
+  HGLOBAL loaded = LoadResource(module, found);
   const void* data = loaded ? LockResource(loaded) : nullptr;
-  const DWORD size = SizeofResource(nullptr, found);
+  const DWORD size = SizeofResource(module, found);
   if (!data || size == 0) return {};
   return {static_cast<const std::uint8_t*>(data), size};
 }
 
 }  // namespace
 
-int pictureResourceId(Holder holder, std::int16_t index) {
-  return IDR_PICTURE_BASE + 10 * holderNumber(holder) + index;
+int pictureResourceId(Holder holder, std::int16_t index, int scale) {
+  return IDR_PICTURE_BASE * scale + 10 * holderNumber(holder) + index;
 }
 
-std::span<const std::uint8_t> resourceBytes(const char* type, int number) {
-  return bytesOf(FindResourceA(nullptr, MAKEINTRESOURCEA(number), type));
+std::span<const std::uint8_t> resourceBytes(const char* type, int number, HMODULE module) {
+  return bytesOf(FindResourceA(module, MAKEINTRESOURCEA(number), type), module);
 }
 
 std::span<const std::uint8_t> customResourceBytes(std::string_view typeName, int number) {

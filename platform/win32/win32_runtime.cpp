@@ -20,11 +20,13 @@
 #include "platform/win32/canvas.h"
 #include "platform/win32/dispatch.h"
 #include "platform/win32/dpi.h"
+#include "platform/win32/monitor_layout.h"
 #include "platform/win32/options_dialog.h"
-#include "platform/win32/picture_decoder.h"
+#include "platform/win32/picture_store.h"
 #include "platform/win32/registry_settings.h"
 #include "platform/win32/resource_ids.h"
 #include "platform/win32/resources.h"
+#include "platform/win32/screen_covers.h"
 #include "settings/switches.h"
 
 namespace velmora {
@@ -43,13 +45,7 @@ std::uint64_t timerSeed() {
   return std::uint64_t(counter.QuadPart);
 }
 
-RECT primaryMonitor() {
-  MONITORINFO info{};
-  info.cbSize = sizeof info;
-  if (!GetMonitorInfoA(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &info))
-    return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  return info.rcMonitor;
-}
+RECT primaryMonitor() { return win32::desktopLayout().scene; }
 
 const char* timerEventName(TimerId id) {
   switch (id) {
@@ -141,6 +137,7 @@ class Win32Runtime::Impl {
 
   void unloadForm1() {
     if (!window) return;
+    covers.close();
     for (auto& [id, timer] : timers)
       if (timer.enabled) KillTimer(window, timerNumber(id));
     timers.clear();
@@ -149,8 +146,12 @@ class Win32Runtime::Impl {
     DestroyWindow(closing);
   }
 
+  // The covers go up first, so the saver window ends up above them all.
   void showForm1() {
-    const RECT screen = primaryMonitor();
+    const win32::MonitorLayout layout = win32::desktopLayout();
+    runHandler("covering the other monitors",
+               [&] { covers.show(layout.covers, window, pointer); });
+    const RECT& screen = layout.scene;
     SetWindowPos(window, HWND_TOPMOST, screen.left, screen.top, screen.right - screen.left,
                  screen.bottom - screen.top, SWP_SHOWWINDOW);
     SetForegroundWindow(window);
@@ -316,21 +317,12 @@ class Win32Runtime::Impl {
 
   // --- Pictures and sounds ----------------------------------------------------
 
-  const win32::PictureBitmap& bitmapOf(const Picture& picture) {
-    const int id = win32::pictureResourceId(picture.holder, picture.index);
-    if (auto found = pictures.find(id); found != pictures.end()) return *found->second;
-    const auto bytes = win32::resourceBytes(RT_RCDATA, id);
-    if (bytes.empty())
-      throw RuntimeError("no picture " + assets::pictureName(picture) + " among the resources");
-    auto made = std::make_unique<win32::PictureBitmap>(win32::decodePicture(bytes));
-    return *pictures.emplace(id, std::move(made)).first->second;
-  }
-
   void draw(const Picture& picture, double x, double y, const double* width,
             const double* height) {
     HWND hwnd = loadedForm1("draw");
     if (canvas.empty()) throw RuntimeError("cannot draw before Form1 is activated");
-    const win32::PictureBitmap& bitmap = bitmapOf(picture);
+    const auto asset = assets::findPicture(picture.holder, picture.index);
+    if (!asset) throw RuntimeError("no picture " + assets::pictureName(picture));
     const int dpi = win32::dpiOf(hwnd);
     const double limit = 1e7;
     if (std::abs(x) > limit || std::abs(y) > limit || (width && std::abs(*width) > limit) ||
@@ -339,12 +331,13 @@ class Win32Runtime::Impl {
     const int left = win32::twipsToPixels(x, dpi);
     const int top = win32::twipsToPixels(y, dpi);
     const int w = width ? win32::twipsToPixels(*width, dpi)
-                        : int(std::floor(bitmap.width() * dpi / 96.0 + 0.5));
+                        : int(std::floor(asset->width * dpi / 96.0 + 0.5));
     const int h = height ? win32::twipsToPixels(*height, dpi)
-                         : int(std::floor(bitmap.height() * dpi / 96.0 + 0.5));
+                         : int(std::floor(asset->height * dpi / 96.0 + 0.5));
     if (w > 65535 || h > 65535)
       throw RuntimeError("cannot draw " + assets::pictureName(picture) + " larger than any screen");
-    const RECT changed = canvas.draw(bitmap, left, top, w, h);
+    if (w <= 0 || h <= 0) return;
+    const RECT changed = canvas.draw(pictures.at(picture, w, h), left, top, w, h);
     if (!IsRectEmpty(&changed)) InvalidateRect(hwnd, &changed, FALSE);
   }
 
@@ -378,7 +371,8 @@ class Win32Runtime::Impl {
   bool active = false;
   std::map<TimerId, Timer> timers;
   win32::Canvas canvas;
-  std::map<int, std::unique_ptr<win32::PictureBitmap>> pictures;
+  win32::ScreenCovers covers;
+  win32::PictureStore pictures;
   std::map<std::pair<int, std::string>, SharedBytes> resources;
   SharedBytes playing;
   HANDLE instanceMutex = nullptr;

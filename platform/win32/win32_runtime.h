@@ -3,8 +3,9 @@
 // run() makes the saver window Form1 (hidden) with its timers and raises
 // its Load; if Form1 is still loaded afterwards it shows it as a top-most
 // borderless popup over the whole primary monitor, kept out of the task
-// bar, raises Activate, and delivers window messages until the program
-// ends. Every handler runs inside the window or dialog procedure through
+// bar, with a black cover over each other monitor (monitor_layout.h,
+// screen_covers.h), raises Activate, and delivers window messages until
+// the program ends. Every handler runs inside the window or dialog procedure through
 // runHandler (dispatch.h): endProgram ends the process at once, and an
 // error that escapes a handler is reported in one line and ends the
 // process with status 1; nothing is thrown through a system callback.
@@ -15,12 +16,14 @@
 //    rectangles from it. Twips become pixels at the window's DPI.
 //  - Timers are SetTimer timers; Timer1, locked to the second, is armed
 //    anew after each tick for just after the next second of the wall clock.
-//  - The pointer over the window is the invisible pointer picture.
+//  - The pointer over the window and the covers is the invisible pointer
+//    picture.
 //  - Settings live in HKEY_CURRENT_USER\Software\Velmora\<section> as
 //    REG_SZ values (registry_settings.h); the running copy holds the named
 //    mutex Local\Velmora.SingleInstance; sounds are played with
 //    sndPlaySoundA from the resource bytes, which live as long as the
-//    process; pictures are decoded through WIC.
+//    process; pictures are decoded through WIC from the set that suits
+//    the size they are drawn at (picture_store.h).
 //
 // The header holds no Windows type, so the plain C++ of app/ can include it.
 #pragma once

@@ -24,7 +24,9 @@ share/applications/velmora.desktop
 share/doc/velmora/changelog.gz
 share/doc/velmora/copyright
 share/icons/hicolor/16x16/apps/velmora.png
+share/icons/hicolor/256x256/apps/velmora.png
 share/icons/hicolor/32x32/apps/velmora.png
+share/icons/hicolor/48x48/apps/velmora.png
 share/man/man1/velmora-xscreensaver.1.gz
 share/man/man6/velmora.6.gz
 share/xscreensaver/config/velmora.xml"
@@ -62,6 +64,10 @@ for png in "$prefix"/share/icons/hicolor/*/apps/velmora.png; do
   side=$(basename "$(dirname "$(dirname "$png")")")
   [ "$(head -c 8 "$png" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] ||
     fail "$side icon is no PNG"
+  # The header's width and height, big-endian, from byte 16 on.
+  read -r width height < <(od -An -tu1 -j16 -N8 "$png" |
+    awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4, $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }')
+  [ "${width}x$height" = "$side" ] || fail "the $side icon is ${width}x$height pixels"
 done
 
 for page in man6/velmora.6.gz man1/velmora-xscreensaver.1.gz; do

@@ -1,10 +1,10 @@
 // The resources of the built Velmora.scr, read back from the file as
-// Windows reads them: the program icon in groups 1 and 100 with
-// its images 30001 and 30002, every picture of the asset table and the
-// pointer byte for byte as in assets/ (and decodable at its size), the
-// three sounds of type "CUSTOM" in language 1049 byte for byte, string 1,
-// the options dialog, the DPI manifest and every field of the version
-// block.
+// Windows reads them: the program icon in groups 1 and 100 with its four
+// images from 30001 on, every picture of the asset table in each of its
+// three sets and the pointer byte for byte as in assets/ (and decodable
+// at its size), the three sounds of type "CUSTOM" in language 1049 byte
+// for byte, string 1, the options dialog, the DPI manifest and every field
+// of the version block.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -74,60 +74,81 @@ std::uint32_t number(const Bytes& b, std::size_t at, int size) {
   return value;
 }
 
-TEST_F(SaverResources, ProgramIconGroupsListImages30001And30002) {
+TEST_F(SaverResources, ProgramIconGroupsListItsFourImagesFrom30001On) {
+  struct Image {
+    int id, side, colours, bitsPerPixel;
+    std::uint32_t bytes;
+  };
+  const Image images[] = {
+      {IDI_PROGRAM_32, 32, 16, 4, 744},
+      {IDI_PROGRAM_16, 16, 16, 4, 296},
+      {IDI_PROGRAM_48, 48, 0, 32, 9640},
+      {IDI_PROGRAM_256, 256, 0, 32, 270376},
+  };
   const Bytes ico = fileBytes(assets::kProgramIcon);
-  ASSERT_EQ(ico.size(), 1078u);
+  ASSERT_EQ(number(ico, 4, 2), std::size(images));
   for (int group : {IDI_PROGRAM_FILE, IDI_PROGRAM}) {
     SCOPED_TRACE("group " + std::to_string(group));
     const Bytes directory = resource(RT_GROUP_ICON, group, kNeutral);
-    ASSERT_EQ(directory.size(), 6u + 2 * 14);
+    ASSERT_EQ(directory.size(), 6u + std::size(images) * 14);
     EXPECT_EQ(number(directory, 2, 2), 1u);  // icons, not cursors
-    ASSERT_EQ(number(directory, 4, 2), 2u);
-    const int ids[] = {IDI_PROGRAM_32, IDI_PROGRAM_16};
-    const int sizes[] = {32, 16};
-    const std::uint32_t bytes[] = {744, 296};
-    for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(number(directory, 4, 2), std::size(images));
+    for (std::size_t i = 0; i < std::size(images); ++i) {
+      const Image& image = images[i];
+      SCOPED_TRACE(image.id);
       const std::size_t entry = 6 + 14 * i;
-      EXPECT_EQ(directory[entry], sizes[i]);
-      EXPECT_EQ(directory[entry + 1], sizes[i]);
-      EXPECT_EQ(directory[entry + 2], 16);                // colours
-      EXPECT_EQ(number(directory, entry + 6, 2), 4u);     // bits per pixel
-      EXPECT_EQ(number(directory, entry + 8, 4), bytes[i]);
-      EXPECT_EQ(number(directory, entry + 12, 2), std::uint32_t(ids[i]));
+      EXPECT_EQ(directory[entry], image.side & 0xff);      // 256 is written as 0
+      EXPECT_EQ(directory[entry + 1], image.side & 0xff);
+      EXPECT_EQ(directory[entry + 2], image.colours);
+      EXPECT_EQ(number(directory, entry + 6, 2), std::uint32_t(image.bitsPerPixel));
+      EXPECT_EQ(number(directory, entry + 8, 4), image.bytes);
+      EXPECT_EQ(number(directory, entry + 12, 2), std::uint32_t(image.id));
     }
   }
   // The images are the icon file's own, unchanged.
-  for (int i = 0; i < 2; ++i) {
+  for (std::size_t i = 0; i < std::size(images); ++i) {
     const std::size_t size = number(ico, 6 + 16 * i + 8, 4);
     const std::size_t offset = number(ico, 6 + 16 * i + 12, 4);
     const Bytes image(ico.begin() + offset, ico.begin() + offset + size);
-    EXPECT_EQ(resource(RT_ICON, IDI_PROGRAM_32 + i, kNeutral), image) << "icon " << 30001 + i;
+    EXPECT_EQ(resource(RT_ICON, images[i].id, kNeutral), image) << "icon " << images[i].id;
   }
-  for (int size : {32, 16}) {
-    HICON icon = HICON(LoadImageA(module, MAKEINTRESOURCEA(IDI_PROGRAM), IMAGE_ICON, size, size, 0));
-    ASSERT_NE(icon, nullptr) << size;
+  // Asked for a size, the system picks the image of that size, and it
+  // loads.
+  Bytes directory = resource(RT_GROUP_ICON, IDI_PROGRAM, kNeutral);
+  for (const Image& image : images) {
+    SCOPED_TRACE(image.side);
+    EXPECT_EQ(LookupIconIdFromDirectoryEx(directory.data(), TRUE, image.side, image.side, 0),
+              image.id);
+    HICON icon = HICON(
+        LoadImageA(module, MAKEINTRESOURCEA(IDI_PROGRAM), IMAGE_ICON, image.side, image.side, 0));
+    ASSERT_NE(icon, nullptr);
     ICONINFO info{};
     ASSERT_TRUE(GetIconInfo(icon, &info));
-    BITMAP mask{};
-    GetObjectA(info.hbmMask, sizeof mask, &mask);
-    EXPECT_EQ(mask.bmWidth, size);
-    if (info.hbmColor) DeleteObject(info.hbmColor);
+    BITMAP colour{};
+    ASSERT_NE(info.hbmColor, nullptr);
+    GetObjectA(info.hbmColor, sizeof colour, &colour);
+    EXPECT_EQ(colour.bmWidth, image.side);
+    EXPECT_EQ(colour.bmHeight, image.side);
+    DeleteObject(info.hbmColor);
     DeleteObject(info.hbmMask);
     DestroyIcon(icon);
   }
 }
 
-TEST_F(SaverResources, EveryPictureIsItsFileAndDecodesAtItsSize) {
-  for (const auto& asset : assets::kPictures) {
-    SCOPED_TRACE(std::string(asset.file));
-    const Bytes stored = resource(RT_RCDATA, pictureResourceId(asset.holder, asset.index), kNeutral);
-    ASSERT_EQ(stored, fileBytes(asset.file));
-    const DecodedPicture decoded = decodePicture(stored);
-    EXPECT_EQ(decoded.width, asset.width);
-    EXPECT_EQ(decoded.height, asset.height);
-    const bool icon = asset.file.ends_with(".ico");
-    EXPECT_EQ(decoded.opaque, !icon);
-  }
+TEST_F(SaverResources, EveryPictureOfEverySetIsItsFileAndDecodesAtItsSize) {
+  for (int scale : assets::kPictureScales)
+    for (const auto& asset : assets::kPictures) {
+      const std::string file = assets::pictureFile(asset, scale);
+      SCOPED_TRACE(file);
+      const Bytes stored =
+          resource(RT_RCDATA, pictureResourceId(asset.holder, asset.index, scale), kNeutral);
+      ASSERT_EQ(stored, fileBytes(file));
+      const DecodedPicture decoded = decodePicture(stored);
+      EXPECT_EQ(decoded.width, asset.width * scale);
+      EXPECT_EQ(decoded.height, asset.height * scale);
+      const bool icon = asset.file.ends_with(".ico");
+      EXPECT_EQ(decoded.opaque, !icon);
+    }
   EXPECT_EQ(resource(RT_RCDATA, IDR_POINTER, kNeutral), fileBytes(assets::kPointerPicture));
   const DecodedPicture pointer = decodePicture(fileBytes(assets::kPointerPicture));
   EXPECT_EQ(pointer.width, 8);

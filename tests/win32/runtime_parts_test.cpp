@@ -1,5 +1,6 @@
 // The Win32 runtime's parts that need no window: the argument string, the
-// registry store, twips to pixels, the picture decoder and the canvas.
+// registry store, twips to pixels, the picture decoder, the canvas and
+// its scaled copies.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -126,6 +127,32 @@ TEST_F(Pictures, ACanvasKeepsItsPixelsWhenFittedToItsOwnSize) {
   EXPECT_EQ(canvas.pixel(50, 40), drawn);
   canvas.fit(120, 80, RGB(1, 2, 3));
   EXPECT_EQ(canvas.pixel(50, 40), RGB(1, 2, 3));
+}
+
+TEST_F(Pictures, AScaledCopyBlendsNeighbouringPixels) {
+  // Columns of black and white, one pixel wide, shrunk as a set is shrunk
+  // to the size it is drawn at: each pixel of the copy stands for parts of
+  // both. Taking the nearest pixel would keep only black and white; Wine
+  // blends the two nearest, and so misses where a pixel falls exactly on
+  // a column, as every fifth does here; Windows averages them all.
+  constexpr int kWidth = 16, kShrunk = 10;
+  DecodedPicture stripes{kWidth, 2, std::vector<std::uint8_t>(kWidth * 2 * 4, 255), true};
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < kWidth; x += 2)
+      for (int channel = 0; channel < 3; ++channel)
+        stripes.pixels[(y * kWidth + x) * 4 + channel] = 0;
+  const auto shrunk = PictureBitmap(stripes).scaledTo(kShrunk, 2);
+  ASSERT_EQ(shrunk->width(), kShrunk);
+  ASSERT_EQ(shrunk->height(), 2);
+  Canvas canvas;
+  canvas.fit(kShrunk, 2, RGB(0, 0, 0));
+  canvas.draw(*shrunk, 0, 0, kShrunk, 2);
+  int blended = 0;
+  for (int x = 0; x < kShrunk; ++x) {
+    const int grey = GetGValue(canvas.pixel(x, 1));
+    blended += grey > 20 && grey < 235;
+  }
+  EXPECT_GE(blended, kShrunk * 4 / 5);
 }
 
 TEST(Decoder, RefusesBytesThatAreNoPicture) {

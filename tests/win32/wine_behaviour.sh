@@ -23,59 +23,21 @@ set -o pipefail
 scr=$(realpath "$1")
 tools=$(realpath "$2")
 . "$(dirname "$0")/../real/harness.sh"
-require_commands wine wineboot wineserver xdotool xwd xprop xwininfo parec pactl sox
+. "$(dirname "$0")/wine_session.sh"
+require_commands xwd xprop xwininfo parec pactl sox
 for tool in scene_places marker_place_check recording_onsets x_cursor_image; do
   [ -x "$tools/$tool" ] || die "$tools/$tool is missing: build the Linux tests first"
 done
 
-export WINEPREFIX="$harness_work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# The prefix's own server goes before the work folder does.
-trap 'status=$?; wineserver -k >/dev/null 2>&1; (exit $status); harness_cleanup' EXIT
-
 start_x_server 1024x768
 start_sound_server
 cd "$harness_work" || exit 1
-faketime_library=$(dpkg -L libfaketime 2>/dev/null | grep -m 1 '/libfaketime\.so\.1$') ||
-  die "libfaketime is not installed (package libfaketime)"
-
 started=$(date +%s)
-wineboot --init >wineboot.log 2>&1 || { show_log wineboot.log; die "wineboot failed"; }
-wineserver -w
-echo "prefix made in $(( $(date +%s) - started )) s"
+make_prefix
 
 settings_key='HKCU\Software\Velmora\settings'
 # The head stays still, so nothing but the dial and the hands paints.
 wine reg add "$settings_key" /v 4 /t REG_SZ /d 0 /f >/dev/null 2>&1 || die "cannot write the registry"
-
-# start_scr NAME [CLOCK] ARGUMENTS...: runs the saver; with CLOCK (a
-# FAKETIME value, time zone UTC) its wall clock is faked, and the prefix's
-# server, started anew by it, keeps the same clock.
-start_scr() {
-  local name=$1
-  shift
-  start_tracked "$name" wine "$scr" "$@"
-  saver=$tracked_pid
-}
-start_scr_at() {
-  local name=$1 clock=$2
-  shift 2
-  wineserver -k >/dev/null 2>&1
-  wineserver -w
-  start_tracked "$name" env TZ=UTC LD_PRELOAD="$faketime_library" FAKETIME="$clock" \
-    FAKETIME_DONT_FAKE_MONOTONIC=1 NO_FAKE_STAT=1 wine "$scr" "$@"
-  saver=$tracked_pid
-}
-
-# focus WINDOW: without a window manager Wine takes keys only once the X
-# focus is on its window.
-focus() {
-  for _ in $(seq 50); do
-    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
-    xdotool windowfocus "$1" 2>/dev/null
-    sleep 0.1
-  done
-  return 1
-}
 
 # The mapped windows on the screen, the root left out.
 visible_windows() {

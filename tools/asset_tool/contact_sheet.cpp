@@ -38,10 +38,12 @@ std::vector<QImage> iconImages(const AssetFiles& files, std::string_view file) {
   return images;
 }
 
-// The program icon and the three markers, four times enlarged pixel for
+// The program icon's drawn images (not the smooth large ones, which the
+// 32-pixel one shows) and the three markers, four times enlarged pixel for
 // pixel, their masked pixels showing the sheet's own ground.
 void drawIcons(QPainter& p, const AssetFiles& files, QPoint at) {
   std::vector<QImage> icons = iconImages(files, assets::kProgramIcon);
+  std::erase_if(icons, [](const QImage& icon) { return icon.width() > 32; });
   for (Holder h : {Holder::Image1, Holder::Image2, Holder::Image3})
     icons.push_back(decode(files, h, 0));
   int x = at.x();
