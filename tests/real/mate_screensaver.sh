@@ -46,8 +46,12 @@ cp -a "$hack_dir/." "$copy/"
 rm -f "$copy/velmora"
 mount --bind "$copy" "$hack_dir" || die "cannot put a copy over $hack_dir"
 echo "2026-12-22 10:35:20" >"$harness_work/clock"
-printf '#!/bin/sh\nexec %s %s "$@"\n' "$(faked_clock_command "$harness_work/clock")" \
-  "$prefix/bin/velmora" >"$hack_dir/velmora"
+# mate-screensaver hands a hack only a few variables of its own: the
+# sanitizers' options of a sanitizer build come through the link.
+sanitizer_options=
+[ ${#xss_sanitizer_options[@]} = 0 ] || sanitizer_options=$(printf '%q ' "${xss_sanitizer_options[@]}")
+printf '#!/bin/sh\nexec env %s%s %s "$@"\n' "$sanitizer_options" \
+  "$(faked_clock_command "$harness_work/clock")" "$prefix/bin/velmora" >"$hack_dir/velmora"
 chmod 755 "$hack_dir/velmora"
 
 start_x_server 1280x800
