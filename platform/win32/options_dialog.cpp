@@ -3,43 +3,44 @@
 #include <iterator>
 #include <string>
 
+#include "platform/form_events.h"
 #include "platform/win32/dispatch.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/resource_ids.h"
-#include "settings/options_layout.h"
-#include "settings/switches.h"
 
 namespace velmora::win32 {
 namespace {
 
-// The controls of the resource template, in the order of the layout's
-// tables: frames, then buttons (Ok, Cancel, Author).
+// The controls of the resource template, in the order of the description:
+// frames, then buttons (Command1, Command2, Command3).
 constexpr int kFrameIds[] = {IDC_FRAME1, IDC_FRAME2};
 constexpr int kButtonIds[] = {IDOK, IDCANCEL, IDC_COMMAND3};
-static_assert(std::size(kFrameIds) == std::size(options_layout::kFrames));
-static_assert(std::size(kButtonIds) == std::size(options_layout::kButtons));
 
 struct DialogState {
+  const DialogDescription* description;
   HICON icon;
-  const OptionsDialogEvents* events;
+  Form2Events* events;
+  DialogModel* model;
   HWND* open;
 };
 
-// The check boxes, one a switch of the table, each made after the one
-// before it in the focus order, so they come after the frames and before
-// Ok. The first box of each frame starts a group, as the arrow keys
-// expect; Ok's own group ends the last one.
-void createCheckBoxes(HWND dialog) {
+std::string text(std::string_view caption) { return std::string(caption); }
+
+int checkBoxCount(const DialogState& state) { return int(state.description->checkBoxes.size()); }
+
+// The check boxes, each made after the one before it in the focus order,
+// so they come after the frames and before Ok. The first box of each frame
+// starts a group, as the arrow keys expect; Ok's own group ends the last.
+void createCheckBoxes(HWND dialog, const DialogDescription& description) {
   const auto font = LPARAM(SendMessageA(dialog, WM_GETFONT, 0, 0));
   HWND after = GetWindow(GetDlgItem(dialog, IDOK), GW_HWNDPREV);
-  for (int box = 1; box <= kSwitchCount; ++box) {
-    const SwitchDescription& s = kSwitches[box - 1];
-    const bool firstInFrame = box == 1 || kSwitches[box - 2].frame != s.frame;
-    const std::string caption(s.caption);
+  for (std::size_t i = 0; i < description.checkBoxes.size(); ++i) {
+    const CheckBoxControl& box = description.checkBoxes[i];
+    const bool firstInFrame = i == 0 || description.checkBoxes[i - 1].frame != box.frame;
     HWND control = CreateWindowExA(
-        0, "BUTTON", caption.c_str(),
-        WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTO3STATE | (firstInFrame ? WS_GROUP : 0), 0, 0,
-        0, 0, dialog, reinterpret_cast<HMENU>(INT_PTR(checkBoxId(box))),
+        0, "BUTTON", text(box.control.caption).c_str(),
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_3STATE | (firstInFrame ? WS_GROUP : 0), 0, 0, 0,
+        0, dialog, reinterpret_cast<HMENU>(INT_PTR(checkBoxId(int(i) + 1))),
         GetModuleHandleA(nullptr), nullptr);
     if (!control) continue;
     SendMessageA(control, WM_SETFONT, WPARAM(font), FALSE);
@@ -48,28 +49,27 @@ void createCheckBoxes(HWND dialog) {
   }
 }
 
-// Every control at its twips (a check box's place is inside its frame, the
-// others' in the client area) at the dialog's DPI.
-void placeControls(HWND dialog) {
+// Every control at its twips at the dialog's DPI, with its caption.
+void placeControls(HWND dialog, const DialogDescription& description) {
   const int dpi = dpiOf(dialog);
-  auto place = [&](int id, const TwipRect& r, int left = 0, int top = 0) {
-    HWND control = GetDlgItem(dialog, id);
-    if (!control) return;
-    MoveWindow(control, twipsToPixels(left + r.left, dpi), twipsToPixels(top + r.top, dpi),
+  auto place = [&](int id, const DialogControl& control) {
+    HWND window = GetDlgItem(dialog, id);
+    if (!window) return;
+    const TwipRect& r = control.place;
+    SetWindowTextA(window, text(control.caption).c_str());
+    MoveWindow(window, twipsToPixels(r.left, dpi), twipsToPixels(r.top, dpi),
                twipsToPixels(r.width, dpi), twipsToPixels(r.height, dpi), FALSE);
   };
-  for (std::size_t i = 0; i < std::size(kFrameIds); ++i)
-    place(kFrameIds[i], options_layout::frameRect(options_layout::kFrames[i].frame));
-  for (int box = 1; box <= kSwitchCount; ++box) {
-    const SwitchDescription& s = kSwitches[box - 1];
-    const TwipRect frame = options_layout::frameRect(s.frame);
-    place(checkBoxId(box), s.place, frame.left, frame.top);
-  }
-  for (std::size_t i = 0; i < std::size(kButtonIds); ++i)
-    place(kButtonIds[i], options_layout::buttonRect(options_layout::kButtons[i]));
+  for (std::size_t i = 0; i < std::size(kFrameIds) && i < description.frames.size(); ++i)
+    place(kFrameIds[i], description.frames[i]);
+  for (std::size_t i = 0; i < description.checkBoxes.size(); ++i)
+    place(checkBoxId(int(i) + 1), description.checkBoxes[i].control);
+  for (std::size_t i = 0; i < std::size(kButtonIds) && i < description.buttons.size(); ++i)
+    place(kButtonIds[i], description.buttons[i]);
+  SetWindowTextA(dialog, text(description.title).c_str());
   // The window around the client area, centred.
-  RECT frame{0, 0, twipsToPixels(options_layout::kClientWidth, dpi),
-             twipsToPixels(options_layout::clientHeight(), dpi)};
+  RECT frame{0, 0, twipsToPixels(description.clientWidth, dpi),
+             twipsToPixels(description.clientHeight, dpi)};
   AdjustWindowRectEx(&frame, DWORD(GetWindowLongPtrA(dialog, GWL_STYLE)), FALSE,
                      DWORD(GetWindowLongPtrA(dialog, GWL_EXSTYLE)));
   const int width = frame.right - frame.left;
@@ -83,6 +83,10 @@ void placeControls(HWND dialog) {
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void raiseForm2(DialogState& state, Form2Event event) {
+  runHandler(eventName(event), [&state, event] { raise(*state.events, event); });
+}
+
 INT_PTR CALLBACK dialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* state = reinterpret_cast<DialogState*>(GetWindowLongPtrA(dialog, DWLP_USER));
   switch (message) {
@@ -94,21 +98,28 @@ INT_PTR CALLBACK dialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARA
         SendMessageA(dialog, WM_SETICON, ICON_BIG, LPARAM(state->icon));
         SendMessageA(dialog, WM_SETICON, ICON_SMALL, LPARAM(state->icon));
       }
-      createCheckBoxes(dialog);
-      placeControls(dialog);
-      runHandler("Form2 Load", state->events->load);
+      createCheckBoxes(dialog, *state->description);
+      placeControls(dialog, *state->description);
+      raiseForm2(*state, Form2Event::Load);
       // The boxes were made after the dialog chose its first focus.
       SetFocus(GetDlgItem(dialog, checkBoxId(1)));
       return FALSE;
     }
-    case WM_COMMAND:
+    case WM_COMMAND: {
       if (!state || HIWORD(wParam) != BN_CLICKED) break;
-      switch (LOWORD(wParam)) {
-        case IDOK: runHandler("Form2 Command1 Click", state->events->ok); return TRUE;
-        case IDCANCEL: runHandler("Form2 Command2 Click", state->events->cancel); return TRUE;
-        case IDC_COMMAND3: runHandler("Form2 Command3 Click", state->events->author); return TRUE;
+      const int id = LOWORD(wParam);
+      switch (id) {
+        case IDOK: raiseForm2(*state, Form2Event::Command1Click); return TRUE;
+        case IDCANCEL: raiseForm2(*state, Form2Event::Command2Click); return TRUE;
+        case IDC_COMMAND3: raiseForm2(*state, Form2Event::Command3Click); return TRUE;
+      }
+      const int box = id - checkBoxId(1) + 1;
+      if (box >= 1 && box <= checkBoxCount(*state)) {
+        showCheckValue(dialog, box, state->model->click(box));
+        return TRUE;
       }
       break;
+    }
     case WM_CLOSE:
       EndDialog(dialog, 0);
       return TRUE;
@@ -123,8 +134,13 @@ INT_PTR CALLBACK dialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARA
 
 int checkBoxId(int checkBox) { return IDC_CHECK1 + checkBox - 1; }
 
-void runOptionsDialog(HICON icon, const OptionsDialogEvents& events, HWND* open) {
-  DialogState state{icon, &events, open};
+void showCheckValue(HWND dialog, int checkBox, std::int16_t value) {
+  if (dialog) CheckDlgButton(dialog, checkBoxId(checkBox), UINT(value));
+}
+
+void runOptionsDialog(const DialogDescription& description, HICON icon, Form2Events& events,
+                      DialogModel& model, HWND* open) {
+  DialogState state{&description, icon, &events, &model, open};
   DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_OPTIONS), nullptr,
                   dialogProcedure, LPARAM(&state));
   *open = nullptr;

@@ -1,10 +1,14 @@
 // The options dialog Form2 on Win32: the DIALOGEX template IDD_OPTIONS of
-// velmora.rc, shown modally. When it opens, every control is set to its
-// exact place in twips from settings/options_layout.h (at the dialog's
-// DPI), the client area likewise, the window centred on the primary
-// monitor's work area
-// and given the program icon; then load runs (Form2's Load), before the
-// dialog shows.
+// velmora.rc, shown modally. When it opens, its title, captions and every
+// control's place come from the program's description of the dialog (in
+// twips, at the dialog's DPI), the client area likewise, the window
+// centred on the primary monitor's work area and given the program icon;
+// then Form2's Load runs, before the dialog shows.
+//
+// The check boxes are plain three-state buttons that only show the
+// dialog's model: a click (or Space) goes to the model, whose click rule
+// gives the box its next value. The system's own cycle of states, which
+// would gray a box, never runs.
 //
 // Ok (IDOK: a click, or Enter unless a push button other than Ok has the
 // focus), Cancel (IDCANCEL: a click, or Esc wherever the focus is) and
@@ -14,22 +18,22 @@
 
 #include <windows.h>
 
-#include <functional>
+#include <cstdint>
+
+#include "platform/dialog_model.h"
+#include "platform/runtime.h"
 
 namespace velmora::win32 {
 
-struct OptionsDialogEvents {
-  std::function<void()> load;
-  std::function<void()> ok;
-  std::function<void()> cancel;
-  std::function<void()> author;
-};
-
 // Shows the dialog and returns when it has closed. While it is open,
 // *open is its window.
-void runOptionsDialog(HICON icon, const OptionsDialogEvents& events, HWND* open);
+void runOptionsDialog(const DialogDescription& description, HICON icon, Form2Events& events,
+                      DialogModel& model, HWND* open);
 
-// The control of check box 1 to 5.
+// Shows a box's value on its control (0 clear, 1 checked, 2 grayed).
+void showCheckValue(HWND dialog, int checkBox, std::int16_t value);
+
+// The control of check box 1, 2, ...
 int checkBoxId(int checkBox);
 
 }  // namespace velmora::win32

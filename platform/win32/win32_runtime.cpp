@@ -9,13 +9,17 @@
 
 #include <algorithm>
 #include <chrono>
-#include <map>
-#include <random>
+#include <optional>
 #include <string>
 
 #include "assets/asset_table.h"
 #include "platform/errors.h"
-#include "platform/second_lock.h"
+#include "platform/activation.h"
+#include "platform/dialog_model.h"
+#include "platform/form_events.h"
+#include "platform/form_timer_table.h"
+#include "platform/picture_lookup.h"
+#include "platform/random_source.h"
 #include "platform/wall_clock.h"
 #include "platform/win32/canvas.h"
 #include "platform/win32/dispatch.h"
@@ -27,7 +31,6 @@
 #include "platform/win32/resource_ids.h"
 #include "platform/win32/resources.h"
 #include "platform/win32/screen_covers.h"
-#include "settings/switches.h"
 
 namespace velmora {
 namespace {
@@ -46,15 +49,6 @@ std::uint64_t timerSeed() {
 }
 
 RECT primaryMonitor() { return win32::desktopLayout().scene; }
-
-const char* timerEventName(TimerId id) {
-  switch (id) {
-    case TimerId::Timer1: return "Form1 Timer1 Timer";
-    case TimerId::Timer2: return "Form1 Timer2 Timer";
-    case TimerId::Timer3: return "Form1 Timer3 Timer";
-  }
-  return "a timer";
-}
 
 UINT_PTR timerNumber(TimerId id) { return UINT_PTR(id) + 1; }
 
@@ -89,14 +83,6 @@ std::string argumentStringOf(const char* s) {
 
 class Win32Runtime::Impl {
  public:
-  struct Timer {
-    TimerId id;
-    int intervalMs;
-    TimerPace pace;
-    bool enabled = false;
-    std::int64_t dueMs = 0;
-  };
-
   Impl() : arguments(argumentStringOf(GetCommandLineA())), random(timerSeed()) {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     instance = GetModuleHandleA(nullptr);
@@ -127,20 +113,16 @@ class Win32Runtime::Impl {
                              screen.left, screen.top, screen.right - screen.left,
                              screen.bottom - screen.top, nullptr, nullptr, instance, this);
     if (!window) throw RuntimeError("cannot make the saver window");
-    timers.clear();
-    for (const TimerDescription& description : program.form1Timers) {
-      timers[description.id] =
-          Timer{description.id, description.intervalMs, description.pace};
-      if (description.start == TimerStart::enabled) start(timers[description.id]);
-    }
+    timers.create(program.form1Timers, now());
+    for (const TimerDescription& description : program.form1Timers) arm(description.id);
   }
 
   void unloadForm1() {
     if (!window) return;
     covers.close();
-    for (auto& [id, timer] : timers)
-      if (timer.enabled) KillTimer(window, timerNumber(id));
-    timers.clear();
+    for (const TimerDescription& description : program.form1Timers)
+      KillTimer(window, timerNumber(description.id));
+    timers.destroy();
     HWND closing = window;
     window = nullptr;
     DestroyWindow(closing);
@@ -166,83 +148,55 @@ class Win32Runtime::Impl {
   }
 
   // Raises an event of Form1, only while Form1 is loaded.
-  void raise(const char* event, void (Form1Events::*handler)()) {
+  void raiseForm1(Form1Event event) {
     if (!window) return;
-    runHandler(event, [this, handler] { (program.form1->*handler)(); });
+    runHandler(eventName(event), [this, event] { raise(*program.form1, event); });
   }
 
   // The canvas follows the screen at every activation, inside the handler,
   // so a canvas that cannot be made is Activate's error.
   void activate() {
     if (!window) return;
-    runHandler("Form1 Activate", [this] {
+    runHandler(eventName(Form1Event::Activate), [this] {
       const RECT screen = primaryMonitor();
       const bool fresh = canvas.empty() || canvas.width() != screen.right - screen.left ||
                          canvas.height() != screen.bottom - screen.top;
       canvas.fit(screen.right - screen.left, screen.bottom - screen.top,
                  GetSysColor(COLOR_WINDOWFRAME));
       if (fresh) InvalidateRect(window, nullptr, FALSE);
-      program.form1->Activate();
+      raise(*program.form1, Form1Event::Activate);
     });
-    activatedOnce = true;
   }
 
   // --- Timers --------------------------------------------------------------
 
-  Timer& findTimer(TimerId id) {
-    auto found = timers.find(id);
-    if (found == timers.end()) throw RuntimeError("Form1 has no such timer");
-    return found->second;
-  }
+  static TimerInstant now() { return TimerInstant{std::int64_t(GetTickCount64()), wallClockMs()}; }
 
-  void arm(Timer& timer, std::int64_t delayMs) {
-    const UINT delay = UINT(std::clamp<std::int64_t>(delayMs, USER_TIMER_MINIMUM, 0x7fffffff));
-    if (!SetTimer(window, timerNumber(timer.id), delay, nullptr))
-      throw RuntimeError("cannot start a timer");
-  }
-
-  void start(Timer& timer) {
-    timer.enabled = true;
-    if (timer.pace == TimerPace::lockedToSecond) {
-      const std::int64_t now = wallClockMs();
-      timer.dueMs = SecondLock::nextDue(now);
-      arm(timer, timer.dueMs - now);
-    } else {
-      arm(timer, timer.intervalMs);
+  // One system timer a timer of the table, re-armed for its next wake-up.
+  void arm(TimerId id) {
+    const auto at = timers.wakeUpAt(id);
+    if (!at) {
+      KillTimer(window, timerNumber(id));
+      return;
     }
+    const UINT delay = UINT(std::clamp<std::int64_t>(*at - now().monotonicMs, USER_TIMER_MINIMUM,
+                                                     0x7fffffff));
+    if (!SetTimer(window, timerNumber(id), delay, nullptr)) throw RuntimeError("cannot start a timer");
   }
 
   void setEnabled(TimerId id, bool enabled) {
-    Timer& timer = findTimer(id);
-    if (enabled == timer.enabled) return;  // a running timer keeps its schedule
-    if (enabled) {
-      start(timer);
-    } else {
-      timer.enabled = false;
-      KillTimer(window, timerNumber(id));
-    }
+    if (enabled == timers.enabled(id)) return;
+    timers.setEnabled(id, enabled, now());
+    arm(id);
   }
 
   void timerMessage(UINT_PTR number) {
-    for (auto& [id, timer] : timers) {
+    for (const TimerDescription& description : program.form1Timers) {
+      const TimerId id = description.id;
       if (timerNumber(id) != number) continue;
-      if (!timer.enabled) {
-        KillTimer(window, number);
-        return;
-      }
-      const TimerId fired = id;
-      if (timer.pace == TimerPace::lockedToSecond) {
-        const std::int64_t now = wallClockMs();
-        const SecondLock::Step step = SecondLock::fired(now, timer.dueMs);
-        timer.dueMs = step.dueMs;
-        runHandler("arming Timer1", [&] { arm(timer, step.dueMs - now); });
-        if (!step.tick) return;
-      }
-      switch (fired) {
-        case TimerId::Timer1: return raise(timerEventName(fired), &Form1Events::Timer1Timer);
-        case TimerId::Timer2: return raise(timerEventName(fired), &Form1Events::Timer2Timer);
-        case TimerId::Timer3: return raise(timerEventName(fired), &Form1Events::Timer3Timer);
-      }
+      const bool tick = timers.wokeUp(id, now());
+      runHandler("arming a timer", [&] { arm(id); });
+      if (tick) raiseForm1(timerEvent(id));
       return;
     }
   }
@@ -283,10 +237,9 @@ class Win32Runtime::Impl {
         break;
       case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE) {
-          active = false;
-        } else {
-          if (!active && activatedOnce) PostMessageA(hwnd, kActivateAgain, 0, 0);
-          active = true;
+          activation.deactivated();
+        } else if (activation.activated()) {
+          PostMessageA(hwnd, kActivateAgain, 0, 0);
         }
         break;  // the default handling gives the window the keyboard focus
       case kActivateAgain:
@@ -294,10 +247,10 @@ class Win32Runtime::Impl {
         return 0;
       case WM_KEYDOWN:
       case WM_SYSKEYDOWN:
-        raise("Form1 KeyDown", &Form1Events::KeyDown);
+        raiseForm1(Form1Event::KeyDown);
         return 0;
       case WM_MOUSEMOVE:
-        if (activatedOnce) raise("Form1 MouseMove", &Form1Events::MouseMove);
+        if (activation.shownOnce()) raiseForm1(Form1Event::MouseMove);
         return 0;
       case WM_TIMER:
         timerMessage(wParam);
@@ -341,21 +294,16 @@ class Win32Runtime::Impl {
     if (!IsRectEmpty(&changed)) InvalidateRect(hwnd, &changed, FALSE);
   }
 
-  SharedBytes resource(int number, std::string_view typeName) {
-    if (auto cached = resources.find({number, std::string(typeName)}); cached != resources.end())
-      return cached->second;
-    const auto bytes = win32::customResourceBytes(typeName, number);
+  static std::vector<std::uint8_t> readSound(const assets::SoundAsset& sound) {
+    auto bytes = win32::customResourceBytes(assets::kSoundTypeName, sound.number);
     if (bytes.empty())
-      throw RuntimeError("no resource " + std::to_string(number) + " of type \"" +
-                         std::string(typeName) + "\"");
-    auto image = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
-    resources[{number, std::string(typeName)}] = image;
-    return image;
+      throw RuntimeError("cannot read resource " + std::to_string(sound.number) + " of the program");
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
   }
 
-  HWND openDialog() const {
-    if (!dialog) throw RuntimeError("the options dialog Form2 is not open");
-    return dialog;
+  DialogModel& openDialog() {
+    if (!dialog || !checkBoxes) throw RuntimeError("the options dialog Form2 is not open");
+    return *checkBoxes;
   }
 
   std::string arguments;
@@ -367,18 +315,18 @@ class Win32Runtime::Impl {
   ProgramDescription program;
   HWND window = nullptr;
   HWND dialog = nullptr;
-  bool activatedOnce = false;
-  bool active = false;
-  std::map<TimerId, Timer> timers;
+  std::optional<DialogModel> checkBoxes;
+  ActivationRule activation;
+  FormTimerTable timers;
   win32::Canvas canvas;
   win32::ScreenCovers covers;
   win32::PictureStore pictures;
-  std::map<std::pair<int, std::string>, SharedBytes> resources;
+  ResourceCache resources{readSound};
   SharedBytes playing;
   HANDLE instanceMutex = nullptr;
   bool instanceChecked = false;
   bool anotherCopy = false;
-  std::mt19937 random;
+  RandomSource random;
 };
 
 Win32Runtime::Win32Runtime() : impl_(std::make_unique<Impl>()) {}
@@ -388,12 +336,12 @@ Win32Runtime::~Win32Runtime() = default;
 int Win32Runtime::run(const ProgramDescription& program) {
   impl_->program = program;
   runHandler("loading Form1", [this] { impl_->loadForm1(); });
-  runHandler("Form1 Load", [this] { impl_->program.form1->Load(); });
+  runHandler(eventName(Form1Event::Load), [this] { raise(*impl_->program.form1, Form1Event::Load); });
   // Unloaded in its own Load, Form1 is never shown; with no window left the
   // program is over.
   if (!impl_->window) return 0;
   impl_->showForm1();
-  impl_->activate();
+  if (impl_->activation.shown()) impl_->activate();
   MSG message;
   while (GetMessageA(&message, nullptr, 0, 0) > 0) {
     TranslateMessage(&message);
@@ -403,9 +351,7 @@ int Win32Runtime::run(const ProgramDescription& program) {
 }
 
 Picture Win32Runtime::picture(Holder holder, std::int16_t index) {
-  const Picture wanted{holder, index};
-  if (!assets::findPicture(holder, index)) throw RuntimeError("no picture " + assets::pictureName(wanted));
-  return wanted;
+  return checkedPicture(holder, index);
 }
 
 void Win32Runtime::drawPicture(const Picture& picture, float x, float y) {
@@ -440,12 +386,9 @@ DateTime Win32Runtime::currentTime() {
   return DateTime{local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond};
 }
 
-void Win32Runtime::reseedRandom() { impl_->random.seed(std::mt19937::result_type(timerSeed())); }
+void Win32Runtime::reseedRandom() { impl_->random.reseed(timerSeed()); }
 
-float Win32Runtime::nextRandom() {
-  // The top 24 bits give every float of [0, 1) spaced 2^-24 apart.
-  return float(impl_->random() >> 8) * 0x1p-24f;
-}
+float Win32Runtime::nextRandom() { return impl_->random.next(); }
 
 std::string Win32Runtime::readSetting(std::string_view application, std::string_view section,
                                       std::string_view key, std::string_view defaultValue) {
@@ -458,7 +401,7 @@ void Win32Runtime::writeSetting(std::string_view application, std::string_view s
 }
 
 SharedBytes Win32Runtime::loadResourceBytes(int number, std::string_view typeName) {
-  return impl_->resource(number, typeName);
+  return impl_->resources.load(number, typeName);
 }
 
 std::int16_t Win32Runtime::previousInstanceRunning() {
@@ -477,14 +420,14 @@ std::string Win32Runtime::commandLine() { return impl_->arguments; }
 void Win32Runtime::showModal(Form form) {
   if (form != Form::Form2) throw RuntimeError("only the options dialog Form2 is shown modally");
   if (impl_->dialog) throw RuntimeError("the options dialog Form2 is already open");
-  Form2Events* form2 = impl_->program.form2;
-  win32::OptionsDialogEvents events{
-      [form2] { form2->Load(); },
-      [form2] { form2->Command1Click(); },
-      [form2] { form2->Command2Click(); },
-      [form2] { form2->Command3Click(); },
-  };
-  win32::runOptionsDialog(impl_->icon, events, &impl_->dialog);
+  const DialogDescription& description = impl_->program.form2Dialog;
+  impl_->checkBoxes.emplace(int(description.checkBoxes.size()));
+  struct Closed {
+    std::optional<DialogModel>& model;
+    ~Closed() { model.reset(); }
+  } closed{impl_->checkBoxes};
+  win32::runOptionsDialog(description, impl_->icon, *impl_->program.form2, *impl_->checkBoxes,
+                          &impl_->dialog);
 }
 
 void Win32Runtime::unloadForm(Form form) {
@@ -524,22 +467,18 @@ std::int32_t Win32Runtime::sndPlaySound(const SharedBytes& image, unsigned flags
 }
 
 std::int16_t Win32Runtime::timerEnabled(TimerId timer) {
-  return impl_->findTimer(timer).enabled ? kTrue : kFalse;
+  return impl_->timers.enabled(timer) ? kTrue : kFalse;
 }
 
 void Win32Runtime::setTimerEnabled(TimerId timer, std::int16_t enabled) {
   impl_->setEnabled(timer, enabled != kFalse);
 }
 
-std::int16_t Win32Runtime::checkValue(int checkBox) {
-  if (checkBox < 1 || checkBox > kSwitchCount) throw RuntimeError("Form2 has no check box " + std::to_string(checkBox));
-  return std::int16_t(IsDlgButtonChecked(impl_->openDialog(), win32::checkBoxId(checkBox)));
-}
+std::int16_t Win32Runtime::checkValue(int checkBox) { return impl_->openDialog().value(checkBox); }
 
 void Win32Runtime::setCheckValue(int checkBox, std::int16_t value) {
-  if (checkBox < 1 || checkBox > kSwitchCount) throw RuntimeError("Form2 has no check box " + std::to_string(checkBox));
-  if (value < 0 || value > 2) throw RuntimeError("invalid check box value " + std::to_string(value));
-  CheckDlgButton(impl_->openDialog(), win32::checkBoxId(checkBox), UINT(value));
+  impl_->openDialog().setValue(checkBox, value);
+  win32::showCheckValue(impl_->dialog, checkBox, value);
 }
 
 }  // namespace velmora

@@ -191,21 +191,24 @@ awk -v l="$length" 'BEGIN { exit !(l >= 1.03 && l <= 1.13) }' ||
   fail "the half-hour chime sounded $length s, not 1.08 s"
 
 # --- /c: the options dialog ----------------------------------------------------------
-# dialog NAME KEY: opens the dialog, presses KEY, waits for the end.
+# dialog NAME KEY...: opens the dialog, presses the KEYs (the last one
+# ends it), waits for the end.
 dialog() {
-  start_scr "$1" /c
+  local name=$1
+  shift
+  start_scr "$name" /c
   wait_for_window '^Velmora options\.$' "$saver" || { fail "no options dialog appeared ($1)"; return; }
   dialog_wid=$window_id
-  if [ -n "${VELMORA_SCREENSHOT_DIR:-}" ] && [ "$1" = dialog_return ]; then
+  if [ -n "${VELMORA_SCREENSHOT_DIR:-}" ] && [ "$name" = dialog_return ]; then
     sleep 0.5
     xwd -id "$dialog_wid" -silent >dialog.xwd && imagemagick convert dialog.xwd "$VELMORA_SCREENSHOT_DIR/windows_dialog_bare.png"
   fi
-  focus "$dialog_wid" || fail "the dialog never took the focus ($1)"
-  xdotool key "$2"
+  focus "$dialog_wid" || fail "the dialog never took the focus ($name)"
+  xdotool key --delay 100 "$@"
   if wait_for_exit "$saver" 5; then
-    [ "$exit_status" = 0 ] || fail "the dialog ended with status $exit_status on $2"
+    [ "$exit_status" = 0 ] || fail "the dialog ended with status $exit_status on $*"
   else
-    fail "$2 did not end the dialog ($1)"
+    fail "$* did not end the dialog ($name)"
   fi
 }
 stored() {
@@ -227,6 +230,29 @@ wine reg add "$settings_key" /v 2 /t REG_SZ /d 2 /f >/dev/null 2>&1
 dialog dialog_grayed Return
 echo "a stored 2, then Return: $(stored)"
 [ "$(stored)" = "1=1 2=2 3=1 4=1 5=1 " ] || fail "Return after a stored 2 wrote '$(stored)'"
+
+# A click (Space on Check1, which has the focus) checks a grayed box;
+# later clicks move it between checked and clear; the dialog never grays a
+# box itself. Each row: the stored text of key 1 (- for none), the Spaces,
+# and what Return then stores under key 1.
+while read -r before spaces after; do
+  wine reg delete "$settings_key" /f >/dev/null 2>&1
+  [ "$before" = - ] || wine reg add "$settings_key" /v 1 /t REG_SZ /d "$before" /f >/dev/null 2>&1
+  keys=()
+  for ((i = 0; i < spaces; ++i)); do keys+=(space); done
+  dialog "dialog_click_${before}_$spaces" "${keys[@]}" Return
+  got=$(stored | tr ' ' '\n' | grep '^1=')
+  echo "key 1 stored $before, $spaces Space, then Return: $got"
+  [ "$got" = "1=$after" ] || fail "key 1 stored $before and $spaces Space stored '$got', not 1=$after"
+done <<'ROWS'
+- 1 0
+- 2 1
+- 3 0
+2 0 2
+2 1 1
+2 2 0
+0 1 1
+ROWS
 
 echo "whole run: $(( $(date +%s) - started )) s"
 finish "Velmora.scr under Wine: preview, saver window, pointer, hands, leaving, one copy, chimes, dialog"
