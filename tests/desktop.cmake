@@ -28,6 +28,7 @@ set(desktop_real_tests
   "hack_real_bad_window_ids|hack_bad_window_ids.sh|120"
   "hack_real_scaled|hack_scaled.sh|120"
   "hack_real_one_copy_sounds|hack_sounds.sh|120"
+  "hack_real_sounds_taken_over_from_a_killed_copy|hack_sound_takeover.sh|120"
   "signals_real_end_cleanly|signals.sh|120"
   "streams_real_closed_by_the_launcher|closed_streams.sh|240"
   "monitors_real_standalone_covers|standalone_monitors.sh|120"

@@ -5,17 +5,10 @@ add_executable(qt_runtime_test
   qt_saver_window_test.cpp
   qt_form_timers_test.cpp
   qt_settings_store_test.cpp
-  qt_instance_lock_test.cpp
   qt_local_clock_test.cpp
   qt_embedded_files_test.cpp
 )
 target_link_libraries(qt_runtime_test PRIVATE velmora_qt velmora_scene Qt6::Test GTest::gtest)
-
-add_executable(qt_lock_holder qt_lock_holder.cpp)
-target_link_libraries(qt_lock_holder PRIVATE velmora_qt)
-target_compile_definitions(qt_runtime_test PRIVATE
-  VELMORA_LOCK_HOLDER="$<TARGET_FILE:qt_lock_holder>")
-add_dependencies(qt_runtime_test qt_lock_holder)
 
 # Each screen as the offscreen platform reads it; the rows of
 # qt_saver_window_test.cpp say what each must give.
@@ -93,7 +86,7 @@ set_tests_properties(qt_runtime_object PROPERTIES
   ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_BINARY_DIR}/qt_runtime_screen_96.json;HOME=${qt_runtime_object_home};XDG_CONFIG_HOME=${qt_runtime_object_home}/config;XDG_RUNTIME_DIR=${qt_runtime_object_home}/runtime")
 add_test(NAME startup_real_no_display
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/real/startup_no_display.sh $<TARGET_FILE:velmora>
-          $<TARGET_FILE:qt_lock_holder>)
+          $<TARGET_FILE:lock_holder>)
 set_tests_properties(startup_real_no_display PROPERTIES TIMEOUT 120 LABELS real)
 
 # The built program over every kind of thing at its settings file's path.

@@ -20,6 +20,7 @@
 #include "platform/errors.h"
 #include "platform/form_events.h"
 #include "platform/picture_lookup.h"
+#include "platform/posix/instance_lock.h"
 #include "platform/random_source.h"
 #include "platform/qt/asset_path.h"
 #include "platform/qt/dispatch.h"
@@ -28,7 +29,6 @@
 #include "platform/qt/gui_start.h"
 #include "platform/qt/hack_request.h"
 #include "platform/qt/host_window.h"
-#include "platform/qt/instance_lock.h"
 #include "platform/qt/local_clock.h"
 #include "platform/qt/options_dialog.h"
 #include "platform/qt/picture_store.h"
@@ -252,7 +252,9 @@ class QtRuntime::Impl {
   ResourceCache resources{readSound};
   RandomSource random;
   // A daemon starts one copy per monitor at once: every copy draws, the
-  // one that holds the lock alone plays the sounds.
+  // one that holds the lock alone plays the sounds. The others ask for it
+  // again as they are about to play, so that one of them takes over the
+  // sounds of a holder that was killed.
   bool silent = false;
 };
 
@@ -377,7 +379,9 @@ std::int32_t QtRuntime::getCursorPos(CursorPoint& point) {
 
 std::int32_t QtRuntime::sndPlaySound(const SharedBytes& image, unsigned flags) {
   // Only images in memory are played; there are no sound files to name.
-  if (!(flags & kSndMemory) || !image || impl_->silent) return 0;
+  if (!(flags & kSndMemory) || !image) return 0;
+  if (impl_->silent) impl_->silent = impl_->lock.anotherCopyRuns();
+  if (impl_->silent) return 0;
   impl_->ensureGui();
   if (!impl_->player) impl_->player = std::make_unique<SoundLoader>();
   return impl_->player->play(image) ? 1 : 0;

@@ -13,6 +13,12 @@
 // that operation prints one line on standard error and ends the process
 // with status 1.
 //
+// previousInstanceRunning takes the single-copy lock
+// (platform/posix/instance_lock.h). As a daemon's hack the program never
+// ends there, since the daemon would start it again at once: every copy
+// draws, only the one that holds the lock plays sounds, and one that does
+// not asks for it again at each play request and plays once it has it.
+//
 // The header holds no Qt type, so the plain C++ of app/ can include it.
 #pragma once
 

@@ -49,3 +49,18 @@ scene_box() {
   imagemagick convert "$harness_work/shot.png" -crop "$3x$4+$1+$2" +repage -fuzz 2% -trim \
     -format '%wx%h%O' info:
 }
+
+# wait_until_drawn LEFT TOP WIDTH HEIGHT PID: waits up to ten seconds for
+# the scene in the window of WIDTH x HEIGHT at LEFT, TOP; false if it does
+# not come, or PID ends. Needs ImageMagick's import.
+wait_until_drawn() {
+  local box
+  for _ in $(seq 40); do
+    import -window root "$harness_work/shot.png"
+    box=$(scene_box "$1" "$2" "$3" "$4")
+    [ "${box%%x*}" -gt 100 ] 2>/dev/null && return 0
+    process_alive "$5" || break
+    sleep 0.25
+  done
+  return 1
+}

@@ -21,29 +21,15 @@ first_host=$host_id
 start_host 640 480 700 0
 second_host=$host_id
 
-# wait_until_drawn LEFT PID: waits up to ten seconds for the scene in the
-# 640 x 480 window at LEFT, 0; false if it does not come, or PID ends.
-wait_until_drawn() {
-  local box
-  for _ in $(seq 40); do
-    import -window root "$harness_work/shot.png"
-    box=$(scene_box "$1" 0 640 480)
-    [ "${box%%x*}" -gt 100 ] 2>/dev/null && return 0
-    process_alive "$2" || break
-    sleep 0.25
-  done
-  return 1
-}
-
 # Each clock runs from 02:59:57 on, so each copy strikes three about three
 # seconds after it starts. The second starts once the first has drawn,
 # and so has long taken the lock.
 start_saver_at "@2026-12-22 02:59:57" first --window-id "$first_host"
 first=$saver
-wait_until_drawn 0 "$first" || die "the first copy drew nothing in its window"
+wait_until_drawn 0 0 640 480 "$first" || die "the first copy drew nothing in its window"
 start_saver_at "@2026-12-22 02:59:57" second --window-id "$second_host"
 second=$saver
-wait_until_drawn 700 "$second" || die "the second copy drew nothing in its window"
+wait_until_drawn 700 0 640 480 "$second" || die "the second copy drew nothing in its window"
 
 # Which processes own a sink input, sampled for ten seconds: through both
 # copies' strokes.

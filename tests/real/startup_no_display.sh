@@ -3,10 +3,10 @@
 # line on standard error and ends with status 1, instead of Qt's abort; a
 # preview request and a second copy need no display, and end without a
 # word and with status 0, as they do with one.
-# Usage: startup_no_display.sh path/to/velmora path/to/qt_lock_holder
+# Usage: startup_no_display.sh path/to/velmora path/to/lock_holder
 set -euo pipefail
-VELMORA=${1:?usage: $0 path/to/velmora path/to/qt_lock_holder}
-LOCK_HOLDER=${2:?usage: $0 path/to/velmora path/to/qt_lock_holder}
+VELMORA=${1:?usage: $0 path/to/velmora path/to/lock_holder}
+LOCK_HOLDER=${2:?usage: $0 path/to/velmora path/to/lock_holder}
 source "$(dirname "$0")/harness.sh"
 require_commands timeout
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY

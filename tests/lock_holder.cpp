@@ -1,18 +1,16 @@
-// Takes the instance lock in the folder given, says "held" on standard
+// Takes the single-copy lock in the folder given, says "held" on standard
 // output, then either waits to be killed ("wait") or ends at once without
 // unlocking ("exit"), as the program does.
-#include <QCoreApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
-#include "platform/qt/instance_lock.h"
+#include "platform/posix/instance_lock.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) return 2;
-  QCoreApplication application(argc, argv);
-  velmora::InstanceLock lock(QString::fromLocal8Bit(argv[1]));
+  velmora::InstanceLock lock{std::string(argv[1])};
   if (lock.anotherCopyRuns()) return 1;
   std::puts("held");
   std::fflush(stdout);
