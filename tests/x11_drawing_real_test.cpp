@@ -187,7 +187,7 @@ TEST_F(X11Drawing, TheSceneMatchesImageMagicksPictureOfIt) {
   const PixelRect all{0, 0, kScreenWidth, kScreenHeight};
   const auto d = x11_test::difference(shot.bytes, reference.bytes);
   std::printf("screen: mean %.4f, largest %d levels from ImageMagick\n", d.mean, d.largest);
-  // The background dominates: the notes' bound of the scaling test.
+  // The background dominates: the scaling test's bound for it.
   EXPECT_LT(d.mean, 0.5);
 
   // The strips beside the background are the canvas's black, exactly.
@@ -278,6 +278,43 @@ TEST_F(X11Drawing, APictureIsSentOnceASize) {
   // No error came back for any request.
   for (xcb_generic_event_t* event; (event = xcb_poll_for_event(c_)); std::free(event))
     EXPECT_NE(event->response_type, 0) << "X error " << int(reinterpret_cast<xcb_generic_error_t*>(event)->error_code);
+}
+
+// Each picture comes from the smallest set with at least as many pixels as
+// it is drawn at, on both axes: the tables' sizes are 640 for the
+// background, 372 x 319 for the dial patch and 32 for a marker, the sets
+// 1, 2 and 4 times those.
+TEST_F(X11Drawing, EachSizeIsDrawnFromTheSetThatSuitsIt) {
+  struct Case {
+    const char* what;
+    Holder holder;
+    int width, height;
+    const char* file;
+  };
+  const Case cases[] = {
+      {"the background in a small preview", Holder::Imag, 151, 151, "background.jpg"},
+      {"the background at 640, the first set as it is", Holder::Imag, 640, 640, "background.jpg"},
+      {"the background at 641", Holder::Imag, 641, 641, "background@2x.jpg"},
+      {"the background at 1080 lines", Holder::Imag, 1083, 1083, "background@2x.jpg"},
+      {"the background at 1280, the second set as it is", Holder::Imag, 1280, 1280,
+       "background@2x.jpg"},
+      {"the background at 1281", Holder::Imag, 1281, 1281, "background@4x.jpg"},
+      {"the background past the largest set", Holder::Imag, 4334, 4334, "background@4x.jpg"},
+      {"the dial patch one row taller than 319", Holder::Image7, 372, 320, "dial_patch@2x.jpg"},
+      {"the dial patch one column wider than 744", Holder::Image7, 745, 638, "dial_patch@4x.jpg"},
+      {"a marker at 32", Holder::Image1, 32, 32, "marker_hour.ico"},
+      {"a marker at 33", Holder::Image2, 33, 33, "marker_minute@2x.ico"},
+      {"a marker at 64, the second set as it is", Holder::Image3, 64, 64, "marker_second@2x.ico"},
+  };
+  const xcb_window_t window = ownWindow({0, 0, 640, 480});
+  const DrawTarget target = describeWindow(c_, window);
+  for (const Case& c : cases) {
+    ServerPictures pictures(c_, target);
+    const ServerPicture& drawn = pictures.get(*assets::findPicture(c.holder, 0), c.width, c.height);
+    EXPECT_EQ(pictures.counts().decodedFiles, std::vector<std::string>{c.file}) << c.what;
+    EXPECT_EQ(drawn.width, c.width) << c.what;
+    EXPECT_EQ(drawn.height, c.height) << c.what;
+  }
 }
 
 TEST_F(X11Drawing, UnknownAndBadPicturesAreErrors) {

@@ -2,15 +2,15 @@
 // ImageMagick's -resize WxH! of the same file (its Lanczos filter when
 // shrinking), as the mean absolute error over every channel, in levels.
 //
-// The bounds. shared/x11-notes.md (section 2) measured a full decode and
-// pixman's bilinear filter at 0.19 and 0.11 levels from ImageMagick for
-// the background (1280 -> 1083 and 2560 -> 2167 pixels), 0.27 for the
-// furthest of its ways, and says those are low partly because much of
-// that picture is flat dark. For those two cases the bound is 0.5, about
-// twice the notes' furthest figure. The notes measured no other picture
+// The bounds. Measured on this project's machines, a full decode and
+// pixman's bilinear filter came 0.19 and 0.11 levels from ImageMagick for
+// the background (1280 -> 1083 and 2560 -> 2167 pixels), 0.27 at the
+// furthest of the ways tried, low partly because much of that picture is
+// flat dark. For those two cases the bound is 0.5, about twice the
+// furthest figure. No other picture was measured then,
 // and no ratio above 2: for those the bound is one level, the most a mean
 // "well under a level" may be. The largest single difference is printed,
-// not bounded: the notes saw 29 to 30 levels at sharp edges, where
+// not bounded: 29 to 30 levels were seen at sharp edges, where
 // Lanczos and bilinear part ways by design. That the pixel centres are
 // mapped right, whatever the filter, is checked apart: at a ratio of
 // exactly 2 bilinear is the mean of 2 x 2 pixels, which is ImageMagick's
@@ -35,7 +35,7 @@ using x11_test::difference;
 using x11_test::imageMagick;
 using x11_test::quoted;
 
-constexpr double kNotesBound = 0.5;  // the notes' cases
+constexpr double kMeasuredBound = 0.5;  // the cases measured before
 constexpr double kOneLevel = 1.0;    // the others
 
 std::vector<std::uint8_t> channelsOf(const PixelImage& image) {
@@ -90,9 +90,9 @@ TEST_P(X11PictureScaling, IsCloseToImageMagickOnAverage) {
 INSTANTIATE_TEST_SUITE_P(
     Assets, X11PictureScaling,
     testing::Values(
-        // The notes' two cases: the background at 1080 and 2160 lines.
-        ScaleCase{"background@2x.jpg", 1083, 1083, ScaleFilter::bilinear, kNotesBound},
-        ScaleCase{"background@4x.jpg", 2167, 2167, ScaleFilter::bilinear, kNotesBound},
+        // The two cases measured before: the background at 1080 and 2160 lines.
+        ScaleCase{"background@2x.jpg", 1083, 1083, ScaleFilter::bilinear, kMeasuredBound},
+        ScaleCase{"background@4x.jpg", 2167, 2167, ScaleFilter::bilinear, kMeasuredBound},
         // The dial patch and frames at 1080 lines, from the second set.
         ScaleCase{"dial_patch@2x.jpg", 626, 537, ScaleFilter::bilinear, kOneLevel},
         ScaleCase{"mouth_4@2x.jpg", 374, 252, ScaleFilter::bilinear, kOneLevel},

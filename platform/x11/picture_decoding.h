@@ -18,8 +18,8 @@ namespace velmora {
 // decoded in full through libjpeg-turbo's TurboJPEG API with its accurate
 // IDCT and smooth chroma upsampling, into opaque x8r8g8b8 whose top byte
 // is 0xff. Never decoded scaled: turbojpeg's scaled decoding is slower
-// and further from other decoders at the factors between 1/2 and 1
-// (shared/x11-notes.md, section 2). Any warning of the decoder (premature
+// and further from other decoders at the factors between 1/2 and 1. Any
+// warning of the decoder (premature
 // end of data, corrupt data) counts as an error, as does a progressive
 // file of unreasonably many scans.
 PixelImage decodeJpeg(std::span<const std::uint8_t> file);

@@ -13,8 +13,7 @@ enum class ScaleFilter {
   // Above a ratio of 2 on either axis bilinear would skip source pixels:
   // a box prefilter (pixman's separable convolution, linear
   // reconstruction and a box of the ratio's width, 4 subsample bits),
-  // 30-120 times bilinear's cost per pixel, so only where it is needed
-  // (shared/x11-notes.md, section 2).
+  // 30-120 times bilinear's cost per pixel, so only where it is needed.
   boxPrefilter,
 };
 inline constexpr double kMostBilinearRatio = 2.0;

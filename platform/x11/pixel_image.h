@@ -5,7 +5,7 @@
 //
 // An opaque picture (a JPEG) has 0xff in the top byte of every pixel, as
 // the X byte of a depth-24 pixmap must be where a compositor takes it for
-// alpha (shared/x11-notes.md, section 1). A picture with alpha (an icon)
+// alpha. A picture with alpha (an icon)
 // is premultiplied: no channel exceeds the alpha.
 #pragma once
 

@@ -3,9 +3,8 @@
 // A pixmap of the target window's depth at the window's size in device
 // pixels, with a RENDER picture on it, filled at its making with opaque
 // black 0xff000000: the X byte of a depth-24 pixmap reaches a compositor
-// as alpha, and a plain 0 fill shows transparent under Xwayland
-// (shared/x11-notes.md, section 1). Every drawing goes into the canvas on
-// the server: a CopyArea of an opaque picture, a Composite OVER of one
+// as alpha, and a plain 0 fill shows transparent under Xwayland. Every
+// drawing goes into the canvas on the server: a CopyArea of an opaque picture, a Composite OVER of one
 // with alpha (platform/x11/server_pictures.h), a fill. The canvas keeps a
 // list of the rectangles drawn since the last present(), and present()
 // copies only those to the window; the whole canvas counts as drawn when
@@ -19,8 +18,8 @@
 // count is 0. In hack mode it leaves the daemon's window's background as
 // it is: a background pixmap set there outlives the hack, showing its last
 // frame in the daemon's window (and tiled after a resize) after the hack
-// has gone (notes, section 5). Both ways cost the server the same at an
-// uncover and at a tick (notes, sections 1 and 4), so one way serves both
+// has gone. Both ways cost the server the same at an uncover and at a
+// tick, so one way serves both
 // modes. The window's background is not this class's business: it never
 // changes the window's attributes.
 //

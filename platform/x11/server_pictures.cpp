@@ -52,6 +52,11 @@ const ServerPicture& ServerPictures::get(std::string_view file, int width, int h
   return pictures_.emplace(Key{std::string(file), width, height}, made).first->second;
 }
 
+const ServerPicture& ServerPictures::get(const assets::PictureAsset& asset, int width, int height) {
+  return get(assets::pictureFile(asset, assets::pictureScaleFor(asset, width, height)), width,
+             height);
+}
+
 ServerPicture ServerPictures::make(std::string_view file, int width, int height) {
   if (width < 1 || height < 1 || width > PixelImage::kMostSide || height > PixelImage::kMostSide)
     throw RuntimeError("the picture " + std::string(file) + " cannot be drawn at " +
@@ -69,6 +74,7 @@ ServerPicture ServerPictures::make(std::string_view file, int width, int height)
   }();
   auto end = Clock::now();
   ++counts_.decodes;
+  counts_.decodedFiles.emplace_back(file);
   counts_.decodeTime += end - start;
   if (pixels.width() != width || pixels.height() != height) {
     start = end;

@@ -7,8 +7,7 @@
 // into a pixmap of its own and lets the pixels in memory go. Every later
 // request for the same file at the same size returns the same server
 // picture and sends nothing. MIT-SHM is not used: for a picture sent once
-// a new segment costs more than the socket's copy (shared/x11-notes.md,
-// section 3).
+// a new segment costs more than the socket's copy.
 //
 // A JPEG becomes an opaque pixmap of the target's depth, drawn into a
 // canvas of that depth by CopyArea; an icon an a8r8g8b8 pixmap with a
@@ -34,8 +33,10 @@
 #include <map>
 #include <span>
 #include <string>
+#include <vector>
 #include <string_view>
 
+#include "assets/asset_table.h"
 #include "platform/x11/x_drawing_target.h"
 
 namespace velmora {
@@ -73,6 +74,11 @@ class ServerPictures {
   // or above 32767 on either axis.
   const ServerPicture& get(std::string_view file, int width, int height);
 
+  // A holder's picture at the size it is drawn at, from the set that
+  // suits that size (assets::pictureScaleFor): the size chosen by and the
+  // size drawn at are one.
+  const ServerPicture& get(const assets::PictureAsset& asset, int width, int height);
+
   // Frees every server picture; called at each Activate.
   void clear();
 
@@ -87,6 +93,7 @@ class ServerPictures {
     std::chrono::nanoseconds decodeTime{0};
     std::chrono::nanoseconds scaleTime{0};
     std::chrono::nanoseconds uploadTime{0};  // queuing and writing to the socket
+    std::vector<std::string> decodedFiles;   // in the order decoded
   };
   const Counts& counts() const { return counts_; }
 
