@@ -2,7 +2,13 @@
 # Qt runtime (Google Benchmark), and the probes bench/cost.sh runs under a
 # real X server next to a plain analogue clock.
 
+# Reading a process's wake-ups from /proc, for the probes.
+add_library(velmora_thread_switches STATIC ${CMAKE_CURRENT_LIST_DIR}/thread_switches.cpp)
+target_include_directories(velmora_thread_switches PUBLIC ${PROJECT_SOURCE_DIR})
+set_target_properties(velmora_thread_switches PROPERTIES AUTOMOC OFF)
+
 add_executable(velmora_cost_probe ${CMAKE_CURRENT_LIST_DIR}/cost_probe.cpp)
+target_link_libraries(velmora_cost_probe PRIVATE velmora_thread_switches)
 
 add_executable(velmora_bare_widget ${CMAKE_CURRENT_LIST_DIR}/bare_widget.cpp)
 target_link_libraries(velmora_bare_widget PRIVATE Qt6::Widgets)

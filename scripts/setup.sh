@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages Velmora needs that are missing, then
 # configures and builds it. Usage: scripts/setup.sh [--tests | --sanitize]
 # Without an option only the program itself is built, in build/, and only
-# the packages it needs are installed (its runtime's: Qt 6 and libmpg123);
+# the packages it needs are installed (its runtime's: Qt 6, libmpg123 and
+# libpulse);
 # --tests adds the test, tool and bench packages and builds everything
 # there. --sanitize installs the same and builds everything again with
 # clang, AddressSanitizer and UndefinedBehaviorSanitizer in
@@ -15,8 +16,8 @@ case "$#:$mode" in
   *) echo "usage: scripts/setup.sh [--tests | --sanitize]" >&2; exit 2 ;;
 esac
 
-program_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev
-  libmpg123-dev libxcb1-dev fonts-dejavu-core
+program_packages=(cmake ninja-build g++ pkg-config qt6-base-dev
+  libmpg123-dev libpulse-dev libxcb1-dev fonts-dejavu-core
   libxcb-render0-dev libxcb-render-util0-dev libxcb-shm0-dev libxcb-randr0-dev
   libxcb-xfixes0-dev libxcb-xrm-dev libturbojpeg0-dev libpixman-1-dev)
 # The tests, the asset tool (LAME, libjpeg) and the benches, the real

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-
 #include <memory>
 #include <vector>
 
@@ -52,9 +50,3 @@ TEST(SoundPlayerTest, UnplayableImagesStaySilentAndAreNotHeld) {
 
 }  // namespace
 }  // namespace velmora
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

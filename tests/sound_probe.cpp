@@ -5,7 +5,9 @@
 //       Makes one play request per SOUND, DELAY_MS apart, then waits until
 //       nothing plays. Prints one line per request and checks that the
 //       player holds each image while it plays and lets it go once it is
-//       replaced or finished. It stays 1.5 s after the last request.
+//       replaced or finished. It stays 1.5 s after the last request, and
+//       at least 0.5 s after the last sound has finished, so that a script
+//       can see what the player leaves behind on the server.
 //   sound_probe span SOUND     the audible part of the decoded sound
 //   sound_probe measure FILE   the audible part of a recording (16-bit
 //                              signed little-endian, mono, 44,100 Hz)
@@ -39,10 +41,12 @@ namespace {
 
 constexpr int kAudible = 32;
 constexpr int kRecordingRate = 44100;
+// How long a sound may take to finish after the last request.
 constexpr qint64 kLongestWaitMs = 15000;
 // The probe stays this long after its last request, as a running program
 // would, so that a sound the player failed to stop is heard to its end.
 constexpr qint64 kStayAfterLastRequestMs = 1500;
+constexpr qint64 kStayAfterEndMs = 500;
 
 SharedBytes readFile(const QString& path) {
   QFile file(path);
@@ -148,15 +152,16 @@ class PlayRun {
   }
 
   void waitForEnd() {
-    if (player_.isPlaying() && clock_.elapsed() < kLongestWaitMs) {
+    if (player_.isPlaying() && clock_.elapsed() - lastRequestMs_ < kLongestWaitMs) {
       QTimer::singleShot(5, [this] { waitForEnd(); });
       return;
     }
     check(!player_.isPlaying(), "finished in time");
     std::printf("finished_ms %lld\n", static_cast<long long>(clock_.elapsed()));
-    // The sink is deleted from the event loop; let it go before leaving.
+    // A stream the player failed to end would still be heard, or seen on
+    // the server, in this time.
     const qint64 stayMs = lastRequestMs_ + kStayAfterLastRequestMs - clock_.elapsed();
-    QTimer::singleShot(std::max<qint64>(stayMs, 50), [this] {
+    QTimer::singleShot(std::max<qint64>(stayMs, kStayAfterEndMs), [this] {
       check(requests_.back().image.use_count() == 1, "let go when finished");
       QCoreApplication::exit(failures_ == 0 ? 0 : 1);
     });

@@ -36,9 +36,9 @@
 #include "platform/qt/saver_window.h"
 #include "platform/qt/screen_covers.h"
 #include "platform/qt/settings_store.h"
-#include "platform/qt/sound_loader.h"
 #include "platform/qt/twip_scale.h"
 #include "platform/qt/x11_window_system.h"
+#include "platform/sound/sound_loader.h"
 
 namespace velmora {
 namespace {

@@ -1,8 +1,8 @@
-// The sound player as a module of its own (velmora-sound.so) that the Qt
-// runtime loads at the first sound. Qt Multimedia, the sound server's
-// client library and what they bring with them (some twenty libraries,
-// 3 MiB resident) are then mapped into the program only once it plays,
-// which may be an hour after it started, or never.
+// The sound player as a module of its own (velmora-sound.so) that the
+// program loads at the first sound (sound_loader.h). The sound server's
+// client library, libmpg123 and what they bring with them are then mapped
+// into the program only once it plays, which may be an hour after it
+// started, or never. The module uses no Qt, so any runtime can load it.
 //
 // The module exports one C function, named by kSoundModuleEntry, of type
 // MakeSoundOutput: it makes a player (SoundPlayer) and hands it over. The

@@ -2,7 +2,8 @@
 # The real sound player against a private PulseAudio server whose only
 # sink is a null sink: each embedded sound is recorded from the sink's
 # monitor whole and audible, a request 300 ms after another leaves only
-# the second sound, and an unplayable request silences the one before it.
+# the second sound (and one stream on the server), an unplayable request
+# silences the one before it, and no stream stays once a sound has ended.
 #
 # Usage: sound_playback.sh SOUND_PROBE
 # With VELMORA_KEEP_TEST_FILES set, the recordings are left in the work
@@ -10,7 +11,7 @@
 set -euo pipefail
 probe=${1:?usage: $0 SOUND_PROBE}
 source "$(dirname "$0")/harness.sh"
-require_commands parec sox timeout
+require_commands parec sox stdbuf timeout
 export QT_QPA_PLATFORM=offscreen
 start_sound_server
 
@@ -108,5 +109,28 @@ captured=$(field length "$("$probe" measure "$harness_work/silenced.raw")")
 echo "102 silenced after $gap s: at most $most s, captured ${captured:-?} s"
 awk -v c="${captured:-0}" -v m="$most" 'BEGIN { exit !(c > 0 && c <= m) }' ||
   fail "102 silenced after $gap s sounded for ${captured:-nothing} s"
+
+# On the server: a request replaces the stream before it, so the probe
+# never has two, and its stream is gone once the player says the sound has
+# ended, while the probe still runs.
+stdbuf -oL "$probe" play 102 300 101 >"$harness_work/streams.out" &
+probe_pid=$!
+harness_track "$probe_pid"
+most=0 after_end=0 left_after_end=0
+while process_alive "$probe_pid"; do
+  streams=$(pactl list short sink-inputs | wc -l)
+  (( streams > most )) && most=$streams
+  if grep -q '^finished_ms ' "$harness_work/streams.out"; then
+    after_end=$((after_end + 1))
+    (( streams == 0 )) || left_after_end=$((left_after_end + 1))
+  fi
+  sleep 0.02
+done
+wait "$probe_pid" || fail "streams: the probe failed"
+cat "$harness_work/streams.out"
+echo "streams: at most $most at once; $left_after_end of $after_end looks after the end found one"
+(( most == 1 )) || fail "the probe had $most streams at once on the server, not 1"
+(( after_end >= 10 )) || fail "the probe ended too soon after its sound to look at the server"
+(( left_after_end == 0 )) || fail "a stream stayed on the server after its sound had ended"
 
 finish "every sound recorded whole, replaced and silenced as it should"
