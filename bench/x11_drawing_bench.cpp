@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  // The sizes Part 2.1 draws at on this screen, at 15 twips a pixel: the
+  // The sizes the scene draws at on this screen, at 15 twips a pixel: the
   // background a square of H * 9600 / 9570, the dial patch 5550 x 4755
   // design twips, a marker at its natural 32 pixels.
   const double scale = double(height) / 9570 * 15;  // design twips to pixels

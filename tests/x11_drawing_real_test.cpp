@@ -144,7 +144,7 @@ struct Placed {
 };
 
 // The scene: the background scaled to 1083 x 1083 pixels (the 1080-line
-// size of Part 2.1) with its top 30 rows above the screen, and four
+// size of the scene) with its top 30 rows above the screen, and four
 // markers, one scaled and one cut off by the screen's corner.
 const Placed kBackground{"background@2x.jpg", 1083, 1083, 98, -30};
 const Placed kMarkers[] = {
