@@ -15,7 +15,9 @@
 //  - Every event handler runs on one thread, one at a time, to its end.
 //  - An operation that fails throws RuntimeError (platform/errors.h); no
 //    handler catches it, the runtime reports it and ends the program.
-//  - endProgram() never returns and no further handler runs after it.
+//  - endProgram() never returns and no further handler runs after it,
+//    unless the settings its handler wrote could not be stored
+//    (writeSetting).
 #pragma once
 
 #include <cstdint>
@@ -169,6 +171,14 @@ class Runtime {
                                   std::string_view section,
                                   std::string_view key,
                                   std::string_view defaultValue) = 0;
+  // A handler's writes go together: a read sees each at once, and they
+  // reach the store as the handler ends, by returning or through
+  // endProgram, in one change of the store (on Linux, one replacement of
+  // the file), or none of them do. Then the user is told why in a message
+  // box and an end the handler asked for is not carried out: the program
+  // goes on as it was. A handler stopped by an error stores none of them.
+  // Outside a handler a write is stored at once, or throws RuntimeError.
+  // (The Win32 runtime still stores each write as it is made.)
   virtual void writeSetting(std::string_view application,
                             std::string_view section, std::string_view key,
                             std::string_view value) = 0;

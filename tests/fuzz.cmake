@@ -12,7 +12,7 @@ target_link_libraries(wave_image_fuzz PRIVATE velmora_wave)
 add_executable(mpeg_layer3_fuzz fuzz/mpeg_layer3_fuzz.cpp)
 target_link_libraries(mpeg_layer3_fuzz PRIVATE velmora_wave)
 add_executable(settings_text_fuzz fuzz/settings_text_fuzz.cpp
-  ${PROJECT_SOURCE_DIR}/platform/qt/ini_text.cpp)
+  ${PROJECT_SOURCE_DIR}/platform/posix/ini_text.cpp)
 target_link_libraries(settings_text_fuzz PRIVATE velmora_settings velmora_core)
 
 # Only the code the targets reach is instrumented for coverage: elsewhere

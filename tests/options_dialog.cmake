@@ -7,9 +7,10 @@ add_executable(options_dialog_test
   ${PROJECT_SOURCE_DIR}/platform/qt/dispatch.cpp
   ${PROJECT_SOURCE_DIR}/platform/qt/primary_screen.cpp
   ${PROJECT_SOURCE_DIR}/platform/qt/twip_scale.cpp)
-# velmora_assets brings the program icon.
+# velmora_assets brings the program icon; velmora_posix the settings that
+# handlers hold, which dispatch.cpp stores as each ends.
 target_link_libraries(options_dialog_test PRIVATE
-  velmora_settings velmora_virtual velmora_assets Qt6::Widgets Qt6::Test)
+  velmora_settings velmora_virtual velmora_assets velmora_posix Qt6::Widgets Qt6::Test)
 
 # Two screens side by side, the primary one on the left: a dialog centred
 # on the whole desktop would land on the seam.

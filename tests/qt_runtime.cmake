@@ -4,7 +4,6 @@ add_executable(qt_runtime_test
   qt_test_main.cpp
   qt_saver_window_test.cpp
   qt_form_timers_test.cpp
-  qt_settings_store_test.cpp
   qt_local_clock_test.cpp
   qt_embedded_files_test.cpp
 )
@@ -70,6 +69,7 @@ add_executable(qt_runtime_object_test
   qt_runtime_main.cpp
   qt_runtime_services_test.cpp
   qt_runtime_hack_settings_test.cpp
+  qt_runtime_settings_test.cpp
   qt_runtime_run_test.cpp
   qt_runtime_clock_test.cpp
 )

@@ -5,9 +5,43 @@
 #include <string>
 
 #include "platform/errors.h"
+#include "platform/posix/held_setting_writes.h"
 
 namespace velmora {
 namespace {
+
+struct HeldSettings {
+  HeldSettingWrites* writes = nullptr;
+  std::function<void(const std::string&)> tell;
+};
+
+HeldSettings& heldSettings() {
+  static HeldSettings held;
+  return held;
+}
+
+// False when the handler's settings could not be stored; the user was told.
+bool storedOrTold(HeldSettings& held) {
+  const std::optional<std::string> failure = held.writes->handlerEnds();
+  if (failure && held.tell) held.tell(*failure);
+  return !failure;
+}
+
+void runStoringSettings(const std::function<void()>& handler) {
+  HeldSettings& held = heldSettings();
+  if (!held.writes) return handler();
+  held.writes->handlerStarts();
+  try {
+    handler();
+  } catch (const ProgramEnded&) {
+    if (storedOrTold(held)) throw;
+    return;
+  } catch (...) {
+    held.writes->handlerFailed();
+    throw;
+  }
+  storedOrTold(held);
+}
 
 std::function<void(int)>& programEndAction() {
   static std::function<void(int)> action;
@@ -26,8 +60,17 @@ void endWith(int status) {
 
 void runHandler(const char* event, const std::function<void()>& handler) {
   runGuarded(
-      event, handler, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); },
-      endWith);
+      event, [&handler] { runStoringSettings(handler); },
+      [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }, endWith);
+}
+
+void holdSettingWrites(HeldSettingWrites& writes,
+                       std::function<void(const std::string& sentence)> tell) {
+  heldSettings() = HeldSettings{&writes, std::move(tell)};
+}
+
+void releaseSettingWrites(const HeldSettingWrites& writes) {
+  if (heldSettings().writes == &writes) heldSettings() = HeldSettings{};
 }
 
 void endProcess(int status) {

@@ -20,6 +20,7 @@
 #include "platform/errors.h"
 #include "platform/form_events.h"
 #include "platform/picture_lookup.h"
+#include "platform/posix/held_setting_writes.h"
 #include "platform/posix/instance_lock.h"
 #include "platform/random_source.h"
 #include "platform/qt/asset_path.h"
@@ -35,7 +36,6 @@
 #include "platform/qt/primary_screen.h"
 #include "platform/qt/saver_window.h"
 #include "platform/qt/screen_covers.h"
-#include "platform/qt/settings_store.h"
 #include "platform/qt/twip_scale.h"
 #include "platform/qt/x11_window_system.h"
 #include "platform/sound/sound_loader.h"
@@ -237,7 +237,8 @@ class QtRuntime::Impl {
   std::unique_ptr<QApplication> application;
   std::unique_ptr<HostWindow> host;
   PictureStore pictures;
-  SettingsStore settings;
+  // Each handler's writes, stored as it ends (dispatch.h).
+  HeldSettingWrites settings;
   // What a daemon's hack was given on its command line wins over the store.
   std::vector<ArgumentSetting> argumentSettings;
   InstanceLock lock;
@@ -259,9 +260,11 @@ class QtRuntime::Impl {
 };
 
 QtRuntime::QtRuntime(int& argc, char** argv, WallClock wallClock)
-    : impl_(std::make_unique<Impl>(argc, argv, std::move(wallClock))) {}
+    : impl_(std::make_unique<Impl>(argc, argv, std::move(wallClock))) {
+  holdSettingWrites(impl_->settings, [this](const std::string& sentence) { messageBox(sentence); });
+}
 
-QtRuntime::~QtRuntime() = default;
+QtRuntime::~QtRuntime() { releaseSettingWrites(impl_->settings); }
 
 int QtRuntime::run(const ProgramDescription& program) {
   impl_->program = program;
@@ -321,7 +324,8 @@ std::string QtRuntime::readSetting(std::string_view application, std::string_vie
 
 void QtRuntime::writeSetting(std::string_view application, std::string_view section,
                              std::string_view key, std::string_view value) {
-  impl_->settings.write(application, section, key, value);
+  if (const auto failure = impl_->settings.write(application, section, key, value))
+    throw RuntimeError(*failure);
 }
 
 SharedBytes QtRuntime::loadResourceBytes(int number, std::string_view typeName) {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "scene/numeric.h"
-#include "platform/qt/ini_text.h"
+#include "platform/posix/ini_text.h"
 #include "settings/form2.h"
 #include "settings/switches.h"
 

@@ -3,7 +3,8 @@
 # FIFO, a device node, a folder, damaged text), the built program never
 # hangs on it: "/s" shows the saver and ends on a key, "/c" shows the
 # dialog, and its Ok leaves the path the same kind of thing, holding
-# either the switches the dialog showed or exactly the bytes it held.
+# either the switches the dialog showed or exactly the bytes it held; in
+# the second case a message box says the switches were not saved.
 # The fixtures are made in the script's own folder. Usage:
 # settings_store_kinds.sh PROGRAM
 
@@ -63,8 +64,12 @@ dialog_ok_keeps_the_path() {
   fi
   echo "$name: dialog shown after $(($(now_ms) - started)) ms"
   type_keys Return
-  wait_for_exit "$program_pid" 10 && [ "$exit_status" = 0 ] ||
-    fail "$name: Ok did not end the program: $exit_status"
+  if [ "$expected" = unchanged ]; then
+    told_not_saved_then_cancel "$name"
+  else
+    wait_for_exit "$program_pid" 10 && [ "$exit_status" = 0 ] ||
+      fail "$name: Ok did not end the program: $exit_status"
+  fi
 
   local kind_after
   kind_after=$(kind_at "$settings_file")
@@ -79,7 +84,8 @@ dialog_ok_keeps_the_path() {
     stored=$(stored_switches)
     [ "$stored" = "$expected" ] || fail "$name: Ok stored '$stored', not '$expected'"
   fi
-  if find "$folder" -name 'velmora.ini.*' ! -name '*.real' ! -name '*.fifo' ! -name '*.device' |
+  if find "$folder" \( -name 'velmora.ini.*' -o -name '.velmora.ini.??????' \) \
+    ! -name '*.real' ! -name '*.fifo' ! -name '*.device' |
     grep -q .; then
     fail "$name: temporary files left: $(ls -a "$folder")"
   fi

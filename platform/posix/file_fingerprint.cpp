@@ -1,4 +1,4 @@
-#include "platform/qt/file_fingerprint.h"
+#include "platform/posix/file_fingerprint.h"
 
 #include <algorithm>
 
