@@ -2,7 +2,7 @@
 // window, a window by id, or neither; the one-line errors for ids that are
 // not numbers; and the switches its settings dialog puts on the command
 // line.
-#include "platform/qt/hack_request.h"
+#include "platform/x11/hack_request.h"
 
 #include <gtest/gtest.h>
 

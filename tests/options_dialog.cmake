@@ -4,7 +4,6 @@
 add_executable(options_dialog_test
   options_dialog_test.cpp
   ${PROJECT_SOURCE_DIR}/platform/qt/options_dialog.cpp
-  ${PROJECT_SOURCE_DIR}/platform/qt/dispatch.cpp
   ${PROJECT_SOURCE_DIR}/platform/qt/primary_screen.cpp
   ${PROJECT_SOURCE_DIR}/platform/qt/twip_scale.cpp)
 # velmora_assets brings the program icon; velmora_posix the settings that

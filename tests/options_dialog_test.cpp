@@ -18,7 +18,7 @@
 
 #include "platform/errors.h"
 #include "platform/qt/asset_path.h"
-#include "platform/qt/dispatch.h"
+#include "platform/posix/dispatch.h"
 #include "platform/qt/options_dialog.h"
 #include "platform/virtual/virtual_runtime.h"
 #include "settings/form2.h"

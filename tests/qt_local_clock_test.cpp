@@ -1,7 +1,7 @@
 // The local time of the Qt runtime: the zone's offset and summer time
 // applied, and a zone that changes followed from the next minute on. The
 // zones are POSIX TZ rules, so no zone file of the machine is read.
-#include "platform/qt/local_clock.h"
+#include "platform/local_clock.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -16,7 +16,7 @@
 
 #include "platform/errors.h"
 #include "platform/qt/asset_path.h"
-#include "platform/qt/dispatch.h"
+#include "platform/posix/dispatch.h"
 #include "platform/qt/primary_screen.h"
 #include "platform/qt/twip_scale.h"
 
@@ -104,10 +104,18 @@ Qt::CheckState checkStateOf(std::int16_t value) {
 
 OptionsDialog::OptionsDialog(const DialogDescription& description, Form2Events& events,
                              QWidget* parent)
+    : OptionsDialog(
+          description,
+          [&events](Form2Event event) {
+            runHandler(eventName(event), [&events, event] { velmora::raise(events, event); });
+          },
+          parent) {}
+
+OptionsDialog::OptionsDialog(const DialogDescription& description, Raise raise, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      events_(events),
+      raise_(std::move(raise)),
       model_(int(description.checkBoxes.size())) {
   QScreen& screen = primaryScreen();
   const TwipScale scale = TwipScale::logical(screen);
@@ -183,9 +191,7 @@ void OptionsDialog::showValue(int checkBox) {
 }
 
 void OptionsDialog::connectButton(QPushButton* button, Form2Event event) {
-  connect(button, &QPushButton::clicked, this, [this, event] {
-    runHandler(eventName(event), [this, event] { velmora::raise(events_, event); });
-  });
+  connect(button, &QPushButton::clicked, this, [this, event] { raise_(event); });
 }
 
 }  // namespace velmora

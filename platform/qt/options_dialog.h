@@ -7,8 +7,8 @@
 //    primary screen's logical DPI; the client area is fixed and centred on
 //    the primary screen. The title bar has no buttons and no system menu.
 //  - Does not raise its own Load: whoever shows it does, before exec().
-//  - Each button click runs the matching handler of events through
-//    runHandler. Enter clicks Command1, or the button that has the focus;
+//  - Each button click raises its event: through raise, or with events
+//    given, by running the matching handler through runHandler. Enter clicks Command1, or the button that has the focus;
 //    Esc clicks Command2 wherever the focus is.
 //  - The check boxes show the dialog's model (dialog_model.h) and hand the
 //    user's clicks to it, so they follow its click rule.
@@ -18,6 +18,7 @@
 
 #include <QDialog>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/dialog_model.h"
@@ -31,6 +32,8 @@ namespace velmora {
 
 class OptionsDialog : public QDialog {
  public:
+  using Raise = std::function<void(Form2Event)>;
+  OptionsDialog(const DialogDescription& description, Raise raise, QWidget* parent = nullptr);
   OptionsDialog(const DialogDescription& description, Form2Events& events,
                 QWidget* parent = nullptr);
 
@@ -45,7 +48,7 @@ class OptionsDialog : public QDialog {
   void showValue(int checkBox);
   void connectButton(QPushButton* button, Form2Event event);
 
-  Form2Events& events_;
+  Raise raise_;
   DialogModel model_;
   std::vector<QCheckBox*> checks_;  // Check1 first
   QPushButton* command1_ = nullptr;

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QScreen>
 #include <QWindow>
 #include <chrono>
@@ -24,13 +23,14 @@
 #include "platform/posix/instance_lock.h"
 #include "platform/random_source.h"
 #include "platform/qt/asset_path.h"
-#include "platform/qt/dispatch.h"
+#include "platform/posix/dispatch.h"
 #include "platform/qt/end_on_signals.h"
 #include "platform/qt/form_timers.h"
 #include "platform/qt/gui_start.h"
-#include "platform/qt/hack_request.h"
+#include "platform/x11/hack_request.h"
 #include "platform/qt/host_window.h"
-#include "platform/qt/local_clock.h"
+#include "platform/local_clock.h"
+#include "platform/qt/message_box.h"
 #include "platform/qt/options_dialog.h"
 #include "platform/qt/picture_store.h"
 #include "platform/qt/primary_screen.h"
@@ -361,17 +361,9 @@ void QtRuntime::endProgram() { throw ProgramEnded{0}; }
 
 void QtRuntime::messageBox(std::string_view text) {
   impl_->ensureGui();
-  QString shown = QString::fromUtf8(text.data(), qsizetype(text.size()));
-  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Velmora"), shown, QMessageBox::Ok,
-                  impl_->dialog);
   // The saver window is no widget: it owns the box through the window
   // system instead, which keeps the box above it.
-  if (!impl_->dialog && impl_->form1) {
-    box.winId();
-    box.windowHandle()->setTransientParent(impl_->form1.get());
-  }
-  box.exec();
+  showMessageBox(text, impl_->dialog, impl_->dialog ? nullptr : impl_->form1.get());
 }
 
 std::int32_t QtRuntime::getCursorPos(CursorPoint& point) {

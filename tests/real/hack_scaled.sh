@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# A hack scaled by Qt (QT_SCALE_FACTOR=2) in a 1280 x 720 stand-in window:
-# the window's size is in device pixels, and the scene fills it exactly as
-# it does unscaled (the same box around dial and figure), instead of being
-# laid out twice too large with only its top-left quarter showing.
+# A hack on a desktop scaled by 2 (Xft.dpi 192) in a 1280 x 720 stand-in
+# window: the window's size is in device pixels, and the scene fills it
+# exactly as it does unscaled (the same box around dial and figure),
+# instead of being laid out twice too large with only its top-left quarter
+# showing.
 # Usage: hack_scaled.sh VELMORA STAND_IN_HOST SCENE_PLACES MARKER_PLACE_CHECK
 set -uo pipefail
 VELMORA=$1 STAND_IN_HOST=$2
@@ -34,8 +35,10 @@ scene_at() {
   echo "$box"
 }
 
-unscaled=$(QT_SCALE_FACTOR=1 scene_at 1)
-scaled=$(QT_SCALE_FACTOR=2 scene_at 2)
+at_scale 1
+unscaled=$(scene_at 1)
+at_scale 2
+scaled=$(scene_at 2)
 echo "scene box unscaled $unscaled, scaled $scaled"
 box_form='^[0-9]+x[0-9]+\+[0-9]+\+[0-9]+$'
 [[ "$unscaled" =~ $box_form && "$scaled" =~ $box_form ]] || die "no scene box to compare"
@@ -44,5 +47,5 @@ box_form='^[0-9]+x[0-9]+\+[0-9]+\+[0-9]+$'
 # the two pictures differ, so the scale did take effect.
 differ=$(imagemagick compare -metric AE "$harness_work/shot-1.png" "$harness_work/shot-2.png" \
   null: 2>&1 | cut -d' ' -f1) || true
-[ "${differ:-0}" -gt 1000 ] || fail "QT_SCALE_FACTOR=2 changed nothing ($differ pixels): cannot check"
+[ "${differ:-0}" -gt 1000 ] || fail "Xft.dpi 192 changed nothing ($differ pixels): cannot check"
 finish "the scene fills the window at scale 2 as at scale 1"

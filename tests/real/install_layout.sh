@@ -17,6 +17,7 @@ cmake --install "$BUILD" --prefix "$prefix" >"$harness_work/install.log" 2>&1 ||
 
 expected="bin/velmora
 bin/velmora-xscreensaver
+lib/velmora/modules/velmora-dialog.so
 lib/velmora/modules/velmora-sound.so
 libexec/xscreensaver/velmora
 share/applications/screensavers/velmora.desktop

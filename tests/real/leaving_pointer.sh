@@ -27,13 +27,15 @@ for move in "1 0" "0 1" "-1 0" "0 -1"; do
     die "a move by ($move) left the saver $exit_status"
 done
 
-# At twice the scale, from an odd place: half a pixel of Qt's own.
+# At twice the scale, from an odd place: half a pixel of the scaled desktop.
+at_scale 2
 for move in "1 0" "0 1"; do
-  QT_SCALE_FACTOR=2 start_still_saver 501 401
+  start_still_saver 501 401
   xdotool mousemove_relative -- $move
   wait_for_exit "$saver" 10 && [[ "$exit_status" == 0 ]] ||
     die "at scale factor 2, a move by ($move) from (501, 401) left the saver $exit_status"
 done
+at_scale 1
 
 start_still_saver
 for input in "click 1" "click 2" "click 3" "click 4" "click 5" "mousedown 1" "mouseup 1" \

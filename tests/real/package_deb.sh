@@ -60,7 +60,8 @@ if [ "${VELMORA_HARDENED:-}" = yes ]; then
   dpkg-deb -x "$deb" "$unpacked" || die "cannot unpack the package"
   bash "$(dirname "$0")/hardened.sh" "$unpacked/usr/bin/velmora" \
     "$unpacked/usr/lib/velmora/modules/velmora-sound.so" || fail "the packaged program is not hardened"
-  for binary in usr/bin/velmora usr/lib/velmora/modules/velmora-sound.so; do
+  for binary in usr/bin/velmora usr/lib/velmora/modules/velmora-sound.so \
+                usr/lib/velmora/modules/velmora-dialog.so; do
     readelf -S "$unpacked/$binary" | grep -q '\.comment' && fail "$binary keeps its .comment section"
   done
 else

@@ -46,6 +46,13 @@ start_saver_shifted() {
   fi
 }
 
+# at_scale FACTOR: the desktop's scale as X desktops set it, in the X
+# resources' Xft.dpi (96 a unit), for every program started after it.
+at_scale() {
+  require_commands xrdb
+  echo "Xft.dpi: $((96 * $1))" | xrdb -merge || die "cannot set Xft.dpi"
+}
+
 # Waits for the saver window to show and sets saver_wid; a script cannot go
 # on without it.
 wait_for_saver_window() {

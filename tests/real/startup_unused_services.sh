@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # What the saver does not need at start it leaves alone: where the user has
 # no session bus it starts none (a bus launcher first on the PATH is never
-# run, in the saver or in the options dialog), and until its first sound it
-# maps neither Qt Multimedia nor the sound server's client library.
-# Usage: startup_unused_services.sh path/to/velmora
+# run, in the saver or in the options dialog), until its first sound it
+# maps no sound server's client library, and the saver and the hack map no
+# Qt library at all: Qt is the options dialog's alone.
+# Usage: startup_unused_services.sh path/to/velmora path/to/stand_in_host
 set -euo pipefail
-VELMORA=${1:?usage: $0 path/to/velmora}
+VELMORA=${1:?usage: $0 path/to/velmora path/to/stand_in_host}
 source "$(dirname "$0")/harness.sh"
 source "$(dirname "$0")/saver_x_session.sh"
 
@@ -26,11 +27,24 @@ wait_for_saver_window
 sleep 1
 sound_libraries=$(grep -oE 'lib(Qt6Multimedia|pulse)[^/]*\.so[.0-9]*' "/proc/$saver/maps" | sort -u) || true
 [[ -z "$sound_libraries" ]] || fail "the saver mapped sound libraries before any sound: $sound_libraries"
+qt_libraries() { grep -oE 'libQt6[A-Za-z]*\.so[.0-9]*' "/proc/$1/maps" | sort -u || true; }
+[[ -z "$(qt_libraries "$saver")" ]] || fail "the saver mapped Qt: $(qt_libraries "$saver")"
 stop_processes "$saver"
 
+source "$(dirname "$0")/hack_session.sh"
+STAND_IN_HOST=${2:?usage: $0 path/to/velmora path/to/stand_in_host}
+start_host 640 400 100 100
+start_saver hack --window-id "$host_id"
+sleep 1.5
+process_alive "$saver" || die "the hack ended"
+[[ -z "$(qt_libraries "$saver")" ]] || fail "the hack mapped Qt: $(qt_libraries "$saver")"
+stop_processes "$saver"
+
+# Qt comes with the options dialog alone: the check above can see it.
 start_saver dialog /c
 wait_for_window 'Velmora options' "$saver" || die "the options dialog did not show"
 sleep 1
+[[ -n "$(qt_libraries "$saver")" ]] || fail "the dialog runs without Qt mapped: the check sees nothing"
 stop_processes "$saver"
 
 [[ ! -e "$harness_work/launched" ]] ||

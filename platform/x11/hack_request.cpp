@@ -1,4 +1,4 @@
-#include "platform/qt/hack_request.h"
+#include "platform/x11/hack_request.h"
 
 #include <charconv>
 

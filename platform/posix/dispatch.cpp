@@ -1,4 +1,4 @@
-#include "platform/qt/dispatch.h"
+#include "platform/posix/dispatch.h"
 
 #include <cstdio>
 #include <cstdlib>

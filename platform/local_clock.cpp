@@ -1,4 +1,4 @@
-#include "platform/qt/local_clock.h"
+#include "platform/local_clock.h"
 
 #include <time.h>
 
