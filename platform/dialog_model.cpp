@@ -6,6 +6,15 @@
 
 namespace velmora {
 
+void checkShowModal(Form form, bool dialogOpen) {
+  if (form != Form::Form2) throw RuntimeError("only the options dialog Form2 is shown modally");
+  if (dialogOpen) throw RuntimeError("the options dialog Form2 is already open");
+}
+
+void checkDialogOpen(bool dialogOpen) {
+  if (!dialogOpen) throw RuntimeError("the options dialog Form2 is not open");
+}
+
 std::int16_t DialogModel::value(int checkBox) const {
   return const_cast<DialogModel&>(*this).at(checkBox);
 }

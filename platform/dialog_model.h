@@ -14,7 +14,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/runtime.h"
+
 namespace velmora {
+
+// The errors of showing and reaching the dialog, the same on every
+// runtime: only Form2 is shown modally, and only once at a time; its check
+// boxes are there only while it is open.
+void checkShowModal(Form form, bool dialogOpen);
+void checkDialogOpen(bool dialogOpen);
 
 class DialogModel {
  public:

@@ -7,11 +7,11 @@
 // flag, the argument string, the two windows, the message box, the pointer
 // position, the sound player, the timers and the dialog's check boxes.
 //
-// Two implementations exist: the Qt runtime that users run
-// (platform/qt/) and a deterministic virtual-time runtime for tests
-// (platform/virtual/).
+// The rules every runtime shares are written once beside this header
+// (platform/*.h); each runtime (platform/x11/ on Linux, platform/win32/
+// for Velmora.scr, platform/virtual/ for tests) does only its platform.
 //
-// Contract shared by both:
+// Contract shared by all:
 //  - Every event handler runs on one thread, one at a time, to its end.
 //  - An operation that fails throws RuntimeError (platform/errors.h); no
 //    handler catches it, the runtime reports it and ends the program.

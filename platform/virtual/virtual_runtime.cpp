@@ -208,7 +208,7 @@ SharedBytes VirtualRuntime::loadResourceBytes(int number,
 }
 
 void VirtualRuntime::showModal(Form form) {
-  if (form != Form::Form2) throw RuntimeError("only Form2 is shown modally");
+  checkShowModal(form, form2Open_);
   note("Form2 Load");
   form2Open_ = true;
   try {

@@ -302,7 +302,7 @@ class Win32Runtime::Impl {
   }
 
   DialogModel& openDialog() {
-    if (!dialog || !checkBoxes) throw RuntimeError("the options dialog Form2 is not open");
+    checkDialogOpen(dialog && checkBoxes);
     return *checkBoxes;
   }
 
@@ -418,8 +418,7 @@ std::int16_t Win32Runtime::previousInstanceRunning() {
 std::string Win32Runtime::commandLine() { return impl_->arguments; }
 
 void Win32Runtime::showModal(Form form) {
-  if (form != Form::Form2) throw RuntimeError("only the options dialog Form2 is shown modally");
-  if (impl_->dialog) throw RuntimeError("the options dialog Form2 is already open");
+  checkShowModal(form, impl_->dialog != nullptr);
   const DialogDescription& description = impl_->program.form2Dialog;
   impl_->checkBoxes.emplace(int(description.checkBoxes.size()));
   struct Closed {

@@ -16,6 +16,7 @@
 
 #include "assets/asset_table.h"
 #include "platform/activation.h"
+#include "platform/dialog_model.h"
 #include "platform/errors.h"
 #include "platform/form_events.h"
 #include "platform/form_timer_table.h"
@@ -433,7 +434,7 @@ class X11Runtime::Impl {
   // --- The options dialog ---------------------------------------------------
 
   DialogWindow& openDialog() {
-    if (!dialog) throw RuntimeError("the options dialog Form2 is not open");
+    checkDialogOpen(dialog != nullptr);
     return *dialog;
   }
 
@@ -560,8 +561,7 @@ std::string X11Runtime::commandLine() { return impl_->arguments; }
 
 void X11Runtime::showModal(Form form) {
   Impl& m = *impl_;
-  if (form != Form::Form2) throw RuntimeError("only the options dialog Form2 is shown modally");
-  if (m.dialog) throw RuntimeError("the options dialog Form2 is already open");
+  checkShowModal(form, m.dialog != nullptr);
   // Qt would wait for ever on a display that does not answer: asked first.
   m.displayOrExit();
   if (!m.dialogModule) m.dialogModule = loadDialogModule(m.argv);
