@@ -1,6 +1,6 @@
-# What the saver costs: the time of one tick and one animation step on the
-# Qt runtime (Google Benchmark), and the probes bench/cost.sh runs under a
-# real X server next to a plain analogue clock.
+# What the saver costs: the probes bench/cost.sh runs under a real X server
+# next to a plain analogue clock, and how exactly the clock tick keeps to
+# the seconds.
 
 # Reading a process's wake-ups from /proc, for the probes.
 add_library(velmora_thread_switches STATIC ${CMAKE_CURRENT_LIST_DIR}/thread_switches.cpp)
@@ -19,11 +19,5 @@ if(X11_FOUND)
   target_link_libraries(velmora_first_frame PRIVATE X11::X11)
 endif()
 
-if(benchmark_FOUND)
-  add_executable(velmora_scene_bench ${CMAKE_CURRENT_LIST_DIR}/scene_bench.cpp)
-  target_link_libraries(velmora_scene_bench PRIVATE
-    velmora_app velmora_qt Qt6::Widgets PkgConfig::XCB benchmark::benchmark)
-endif()
-
 add_executable(velmora_second_sampling ${CMAKE_CURRENT_LIST_DIR}/second_sampling.cpp)
-target_link_libraries(velmora_second_sampling PRIVATE velmora_qt velmora_scene)
+target_link_libraries(velmora_second_sampling PRIVATE velmora_x11 velmora_scene)

@@ -4,9 +4,7 @@
 // those never read, with how far into its second each tick came.
 //
 // Usage: velmora_second_sampling [SECONDS]   (60 unless given)
-// Runs on Qt's offscreen platform; needs no display.
-#include <QByteArray>
-#include <QtGlobal>
+// Shows a saver window on $DISPLAY (an Xvfb will do) for that long.
 #include <time.h>
 
 #include <algorithm>
@@ -16,7 +14,7 @@
 #include <set>
 #include <vector>
 
-#include "platform/qt/qt_runtime.h"
+#include "platform/x11/x11_runtime.h"
 #include "scene/form1.h"
 
 namespace velmora {
@@ -93,12 +91,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: velmora_second_sampling [SECONDS]\n");
     return 2;
   }
-  qputenv("QT_QPA_PLATFORM", "offscreen");
   static char program[] = "velmora";
   static char saver[] = "/s";
   static char* arguments[] = {program, saver, nullptr};
-  static int count = 2;
-  velmora::QtRuntime runtime(count, arguments);
+  velmora::X11Runtime runtime(2, arguments);
   velmora::SamplingForm form(runtime, seconds);
   velmora::NoDialog dialog;
   return runtime.run(velmora::ProgramDescription{&form, &dialog, velmora::Form1::timers()});

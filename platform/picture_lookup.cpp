@@ -1,5 +1,6 @@
 #include "platform/picture_lookup.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,14 @@ Picture checkedPicture(Holder holder, std::int16_t index) {
   if (!assets::findPicture(holder, index))
     throw RuntimeError("no picture " + assets::pictureName(wanted));
   return wanted;
+}
+
+void checkDrawnPlace(const Picture& picture, double x, double y, std::optional<double> width,
+                     std::optional<double> height) {
+  const double limit = 1e7;
+  if (std::abs(x) > limit || std::abs(y) > limit || (width && std::abs(*width) > limit) ||
+      (height && std::abs(*height) > limit))
+    throw RuntimeError("cannot draw " + assets::pictureName(picture) + " so far off the screen");
 }
 
 const assets::SoundAsset& checkedSound(int number, std::string_view typeName) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,11 @@ Picture checkedPicture(Holder holder, std::int16_t index);
 // Throws RuntimeError unless the table has a sound of that number and the
 // type name is the sounds' own.
 const assets::SoundAsset& checkedSound(int number, std::string_view typeName);
+
+// Throws RuntimeError for a place or size so far off any screen that its
+// pixels would not fit an integer.
+void checkDrawnPlace(const Picture& picture, double x, double y, std::optional<double> width,
+                     std::optional<double> height);
 
 // The sound resources, each read once through the runtime's reader and
 // kept: a sound played again is the same image.

@@ -1,7 +1,7 @@
 # The saver on the Linux desktop: inside a daemon's window (hack mode),
 # ended by signals, over every monitor, and installed from its package.
 add_executable(hack_request_test hack_request_test.cpp)
-target_link_libraries(hack_request_test PRIVATE velmora_qt GTest::gtest_main)
+target_link_libraries(hack_request_test PRIVATE velmora_hack_request velmora_core GTest::gtest_main)
 gtest_discover_tests(hack_request_test PROPERTIES LABELS fast)
 
 # Stand-ins and checkers the real-server scripts use.
@@ -81,12 +81,3 @@ set_tests_properties(mate_screensaver_real_theme_throwaway_user PROPERTIES
 # the build folder.
 set_tests_properties(install_gnu_layout package_real_deb_installs_system_wide
   mate_screensaver_real_theme_throwaway_user PROPERTIES RESOURCE_LOCK velmora_build_install)
-
-# The stand-alone saver's covers on two offscreen screens.
-add_executable(qt_screen_covers_test qt_test_main.cpp qt_screen_covers_test.cpp)
-target_link_libraries(qt_screen_covers_test PRIVATE velmora_qt Qt6::Test GTest::gtest)
-set(two_screens ${CMAKE_CURRENT_BINARY_DIR}/qt_two_screens.json)
-file(WRITE ${two_screens} "{\"screens\":[{\"name\":\"A\",\"x\":0,\"y\":0,\"width\":1024,\"height\":768,\"logicalDpi\":96,\"dpr\":1},{\"name\":\"B\",\"x\":1024,\"y\":0,\"width\":800,\"height\":600,\"logicalDpi\":96,\"dpr\":1}]}\n")
-add_test(NAME qt_screen_covers COMMAND qt_screen_covers_test)
-set_tests_properties(qt_screen_covers PROPERTIES TIMEOUT 60 LABELS fast
-  ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${two_screens}")

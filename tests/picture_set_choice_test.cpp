@@ -1,17 +1,16 @@
 // Which set each picture is drawn from: the scene runs on the virtual
 // runtime on a table of screens, through an Activate, a head turn and a
-// quarter chime, and every size it draws at goes, as the Qt runtime turns
-// twips into device pixels, to a store holding the real assets. Only the
-// chosen set's files are decoded, and each picture is only ever scaled
-// down, except from the largest set.
+// quarter chime, and every size it draws at, in device pixels as the
+// runtimes turn twips into them, is drawn from the set worked out by hand
+// for that screen. (That the drawing layer decodes only the chosen file
+// is the X11 drawing test's.)
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
 
 #include "assets/asset_table.h"
-#include "platform/qt/picture_store.h"
-#include "platform/qt/twip_scale.h"
+#include "platform/twips.h"
 #include "scene_fixture.h"
 
 namespace velmora::testing {
@@ -56,10 +55,13 @@ class PictureSetChoice : public SceneTest, public ::testing::WithParamInterface<
     ASSERT_FALSE(drawsOf(Holder::Image5).empty());
   }
 
-  QSize deviceSize(const DrawRecord& draw) const {
-    const TwipScale scale(96, 96, GetParam().ratio);
-    return draw.width ? scale.deviceSize(*draw.width, *draw.height)
-                      : scale.naturalDeviceSize(PictureStore::naturalSize(draw.picture));
+  struct Size {
+    int width, height;
+  };
+  Size deviceSize(const DrawRecord& draw, const assets::PictureAsset& asset) const {
+    const double dots = 96 * GetParam().ratio;
+    if (draw.width) return {twipsToPixels(*draw.width, dots), twipsToPixels(*draw.height, dots)};
+    return {naturalPixels(asset.width, dots), naturalPixels(asset.height, dots)};
   }
 
   int expectedScale(Holder holder) const {
@@ -76,24 +78,20 @@ class PictureSetChoice : public SceneTest, public ::testing::WithParamInterface<
 
 TEST_P(PictureSetChoice, EachPictureComesFromTheSmallestSetAtLeastItsDrawnSize) {
   runTheScene();
-  PictureStore store;
-  std::set<std::string> expectedFiles;
   for (const DrawRecord& draw : runtime.draws()) {
     const auto asset = assets::findPicture(draw.picture.holder, draw.picture.index);
     ASSERT_TRUE(asset);
-    const QSize size = deviceSize(draw);
+    const Size size = deviceSize(draw, *asset);
     const int scale = expectedScale(draw.picture.holder);
-    SCOPED_TRACE(assets::pictureName(draw.picture) + " drawn at " + std::to_string(size.width()) + " x " +
-                 std::to_string(size.height()));
-    EXPECT_EQ(assets::pictureScaleFor(*asset, size.width(), size.height()), scale);
+    SCOPED_TRACE(assets::pictureName(draw.picture) + " drawn at " + std::to_string(size.width) +
+                 " x " + std::to_string(size.height));
+    EXPECT_EQ(assets::pictureScaleFor(*asset, size.width, size.height), scale);
     // Scaled down only, never up, unless even the largest set is smaller.
-    const QImage drawn = store.scaled(draw.picture, size);
-    EXPECT_EQ(drawn.size(), size);
-    expectedFiles.insert(assets::pictureFile(*asset, scale));
+    if (scale < 4) {
+      EXPECT_LE(size.width, asset->width * scale);
+      EXPECT_LE(size.height, asset->height * scale);
+    }
   }
-  const auto& decoded = store.decodedFiles();
-  EXPECT_EQ(std::set<std::string>(decoded.begin(), decoded.end()), expectedFiles);
-  EXPECT_EQ(decoded.size(), expectedFiles.size()) << "each file decoded once";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PictureSetChoice, ::testing::ValuesIn(kScreens));

@@ -219,6 +219,108 @@ TEST(X11RuntimeRun, ASignalEndsTheSaverInTheMiddleOfAHandler) {
       ::testing::KilledBySignal(SIGTERM), "events: Load Activate \n$");
 }
 
+// --- Services that need no window ---------------------------------------------
+
+// A runtime of the test's own process, made with these arguments.
+class X11RuntimeServices : public ::testing::Test {
+ protected:
+  X11Runtime make(std::vector<std::string> arguments) {
+    arguments_ = std::move(arguments);
+    argv_.clear();
+    for (std::string& argument : arguments_) argv_.push_back(argument.data());
+    argv_.push_back(nullptr);
+    return X11Runtime(int(arguments_.size()), argv_.data());
+  }
+
+ private:
+  std::vector<std::string> arguments_;
+  std::vector<char*> argv_;
+};
+
+std::vector<std::uint8_t> assetFile(const std::string& name) {
+  std::FILE* file = std::fopen((std::string(VELMORA_ASSET_DIR) + "/" + name).c_str(), "rb");
+  std::vector<std::uint8_t> bytes;
+  if (!file) return bytes;
+  for (int c; (c = std::fgetc(file)) != EOF;) bytes.push_back(std::uint8_t(c));
+  std::fclose(file);
+  return bytes;
+}
+
+TEST_F(X11RuntimeServices, TheArgumentStringIsTheArgumentsAfterThePath) {
+  EXPECT_EQ(make({"velmora", "/c", "99"}).commandLine(), "/c 99");
+  EXPECT_EQ(make({"velmora"}).commandLine(), "");
+}
+
+TEST_F(X11RuntimeServices, SoundResourcesAreTheEmbeddedFilesUnchanged) {
+  X11Runtime runtime = make({"velmora", "/s"});
+  for (int number : {101, 102, 103}) {
+    const SharedBytes image = runtime.loadResourceBytes(number, "CUSTOM");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(*image, assetFile("sound_" + std::to_string(number) + ".wav")) << number;
+    EXPECT_EQ(runtime.loadResourceBytes(number, "CUSTOM"), image) << "read once, kept";
+  }
+}
+
+TEST_F(X11RuntimeServices, MissingPicturesAndResourcesAreErrors) {
+  X11Runtime runtime = make({"velmora", "/s"});
+  EXPECT_THROW(runtime.loadResourceBytes(104, "CUSTOM"), RuntimeError);
+  EXPECT_THROW(runtime.loadResourceBytes(101, "WAVE"), RuntimeError);
+  EXPECT_THROW(runtime.picture(Holder::Image4, 9), RuntimeError);
+  EXPECT_THROW(runtime.picture(Holder::Image5, 4), RuntimeError);  // the head has no frame 4
+  EXPECT_NO_THROW(runtime.picture(Holder::Image5, 5));
+  EXPECT_THROW(runtime.drawPicture(runtime.picture(Holder::Imag), 0, 0), RuntimeError)
+      << "drawn with no saver window";
+  EXPECT_THROW(runtime.checkValue(1), RuntimeError) << "no dialog is open";
+}
+
+TEST_F(X11RuntimeServices, OnlySoundsInMemoryArePlayed) {
+  X11Runtime runtime = make({"velmora", "/s"});
+  const SharedBytes image = runtime.loadResourceBytes(101, "CUSTOM");
+  EXPECT_EQ(runtime.sndPlaySound(image, kSndAsync | kSndNoDefault), 0);
+  EXPECT_EQ(runtime.sndPlaySound(nullptr, kSndAsync | kSndMemory), 0);
+}
+
+// --- Settings --------------------------------------------------------------------
+
+std::string settingsFileText() {
+  const std::string path = std::string(std::getenv("XDG_CONFIG_HOME")) + "/velmora/velmora.ini";
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::string text;
+  if (!file) return "<none>";
+  for (int c; (c = std::fgetc(file)) != EOF;) text += char(c);
+  std::fclose(file);
+  return text;
+}
+
+// The writes of one handler reach the file together as it ends: none of
+// them is there while it runs, all of them after.
+TEST(X11RuntimeSettings, AHandlersWritesReachTheFileTogetherAsItEnds) {
+  EXPECT_EXIT(
+      {
+        Journal j;
+        std::string during;
+        j.then["Load"] = [&during] {
+          for (const char* key : {"1", "2", "3", "4", "5"})
+            rt().writeSetting("velmora", "settings", key, "0");
+          if (rt().readSetting("velmora", "settings", "3", "1") != "0")
+            throw RuntimeError("a held write does not read back");
+          during = settingsFileText();
+        };
+        j.then["Activate"] = [&during] {
+          const std::string after = settingsFileText();
+          int stored = 0;
+          for (const char* line : {"1=0\n", "2=0\n", "3=0\n", "4=0\n", "5=0\n"})
+            stored += after.find(line) != std::string::npos;
+          std::fprintf(stderr, "during: %s\n", during.find("=0") == std::string::npos ? "none" : "some");
+          std::fprintf(stderr, "after: %d of 5\n", stored);
+          std::fflush(stderr);
+          std::_Exit(0);
+        };
+        runToTheEnd(j);
+      },
+      ::testing::ExitedWithCode(0), "during: none\nafter: 5 of 5\n$");
+}
+
 // --- The clock tick at the real clock ----------------------------------------
 
 constexpr int kTicks = 6;

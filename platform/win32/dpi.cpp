@@ -18,8 +18,5 @@ int dpiOf(HWND window) {
   return dpi > 0 ? dpi : 96;
 }
 
-int twipsToPixels(double twips, int dpi) {
-  return static_cast<int>(std::floor(twips * dpi / 1440.0 + 0.5));
-}
 
 }  // namespace velmora::win32

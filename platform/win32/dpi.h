@@ -1,5 +1,5 @@
-// Twips and device pixels under the PerMonitorV2 awareness of the
-// manifest: a window's DPI (96 at 100 %), 1440 twips to the inch.
+// A window's DPI under the PerMonitorV2 awareness of the manifest (96 at
+// 100 %); twips become pixels at it by the rule of platform/twips.h.
 #pragma once
 
 #include <windows.h>
@@ -10,8 +10,5 @@ namespace velmora::win32 {
 // from GetDpiForWindow where Windows has it (10, version 1607 on), else
 // from the screen's LOGPIXELSX.
 int dpiOf(HWND window);
-
-// Twips to pixels at a DPI, rounded to the nearest pixel, halves up.
-int twipsToPixels(double twips, int dpi);
 
 }  // namespace velmora::win32

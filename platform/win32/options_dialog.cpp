@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/form_events.h"
+#include "platform/twips.h"
 #include "platform/win32/dispatch.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/resource_ids.h"

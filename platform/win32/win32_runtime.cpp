@@ -20,6 +20,7 @@
 #include "platform/form_timer_table.h"
 #include "platform/picture_lookup.h"
 #include "platform/random_source.h"
+#include "platform/twips.h"
 #include "platform/wall_clock.h"
 #include "platform/win32/canvas.h"
 #include "platform/win32/dispatch.h"
@@ -270,23 +271,18 @@ class Win32Runtime::Impl {
 
   // --- Pictures and sounds ----------------------------------------------------
 
-  void draw(const Picture& picture, double x, double y, const double* width,
-            const double* height) {
+  void draw(const Picture& picture, double x, double y, std::optional<double> width,
+            std::optional<double> height) {
     HWND hwnd = loadedForm1("draw");
     if (canvas.empty()) throw RuntimeError("cannot draw before Form1 is activated");
     const auto asset = assets::findPicture(picture.holder, picture.index);
     if (!asset) throw RuntimeError("no picture " + assets::pictureName(picture));
     const int dpi = win32::dpiOf(hwnd);
-    const double limit = 1e7;
-    if (std::abs(x) > limit || std::abs(y) > limit || (width && std::abs(*width) > limit) ||
-        (height && std::abs(*height) > limit))
-      throw RuntimeError("cannot draw " + assets::pictureName(picture) + " so far off the screen");
-    const int left = win32::twipsToPixels(x, dpi);
-    const int top = win32::twipsToPixels(y, dpi);
-    const int w = width ? win32::twipsToPixels(*width, dpi)
-                        : int(std::floor(asset->width * dpi / 96.0 + 0.5));
-    const int h = height ? win32::twipsToPixels(*height, dpi)
-                         : int(std::floor(asset->height * dpi / 96.0 + 0.5));
+    checkDrawnPlace(picture, x, y, width, height);
+    const int left = twipsToPixels(x, dpi);
+    const int top = twipsToPixels(y, dpi);
+    const int w = width ? twipsToPixels(*width, dpi) : naturalPixels(asset->width, dpi);
+    const int h = height ? twipsToPixels(*height, dpi) : naturalPixels(asset->height, dpi);
     if (w > 65535 || h > 65535)
       throw RuntimeError("cannot draw " + assets::pictureName(picture) + " larger than any screen");
     if (w <= 0 || h <= 0) return;
@@ -355,24 +351,22 @@ Picture Win32Runtime::picture(Holder holder, std::int16_t index) {
 }
 
 void Win32Runtime::drawPicture(const Picture& picture, float x, float y) {
-  impl_->draw(picture, x, y, nullptr, nullptr);
+  impl_->draw(picture, x, y, std::nullopt, std::nullopt);
 }
 
 void Win32Runtime::drawPicture(const Picture& picture, float x, float y, float width,
                                float height) {
-  const double w = width;
-  const double h = height;
-  impl_->draw(picture, x, y, &w, &h);
+  impl_->draw(picture, x, y, width, height);
 }
 
 float Win32Runtime::screenWidth() {
   const RECT screen = primaryMonitor();
-  return float(std::round((screen.right - screen.left) * 1440.0 / win32::dpiOf(impl_->window)));
+  return pixelsToTwips(screen.right - screen.left, win32::dpiOf(impl_->window));
 }
 
 float Win32Runtime::screenHeight() {
   const RECT screen = primaryMonitor();
-  return float(std::round((screen.bottom - screen.top) * 1440.0 / win32::dpiOf(impl_->window)));
+  return pixelsToTwips(screen.bottom - screen.top, win32::dpiOf(impl_->window));
 }
 
 DateTime Win32Runtime::currentTime() {

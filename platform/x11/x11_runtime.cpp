@@ -26,6 +26,7 @@
 #include "platform/posix/held_setting_writes.h"
 #include "platform/posix/instance_lock.h"
 #include "platform/random_source.h"
+#include "platform/twips.h"
 #include "platform/sound/sound_loader.h"
 #include "platform/x11/dialog_module.h"
 #include "platform/x11/embedded_assets.h"
@@ -37,12 +38,6 @@
 
 namespace velmora {
 namespace {
-
-constexpr double kTwipsPerInch = 1440;
-// The pictures' natural size is in pixels of a 96-dot screen.
-constexpr double kPictureDotsPerInch = 96;
-
-int roundToPixel(double value) { return int(std::floor(value + 0.5)); }
 
 std::string argumentString(int argc, char** argv) {
   std::string joined;
@@ -158,8 +153,7 @@ class X11Runtime::Impl {
                                                        : displayOrExit().screen->root;
   }
 
-  double twipsToDots(double twips) const { return twips * dots / kTwipsPerInch; }
-  float pixelsToTwips(int pixels) const { return float(std::round(pixels * kTwipsPerInch / dots)); }
+  float areaTwips(int pixels) const { return pixelsToTwips(pixels, dots); }
 
   // --- Showing the saver ----------------------------------------------------
 
@@ -308,16 +302,11 @@ class X11Runtime::Impl {
     if (!canvas) throw RuntimeError("cannot draw before Form1 is activated");
     const auto asset = assets::findPicture(picture.holder, picture.index);
     if (!asset) throw RuntimeError("no picture " + assets::pictureName(picture));
-    const double limit = 1e7;
-    if (std::abs(x) > limit || std::abs(y) > limit || (width && std::abs(*width) > limit) ||
-        (height && std::abs(*height) > limit))
-      throw RuntimeError("cannot draw " + assets::pictureName(picture) + " so far off the screen");
-    const int left = roundToPixel(twipsToDots(x));
-    const int top = roundToPixel(twipsToDots(y));
-    const int w = width ? roundToPixel(twipsToDots(*width))
-                        : roundToPixel(asset->width * dots / kPictureDotsPerInch);
-    const int h = height ? roundToPixel(twipsToDots(*height))
-                         : roundToPixel(asset->height * dots / kPictureDotsPerInch);
+    checkDrawnPlace(picture, x, y, width, height);
+    const int left = twipsToPixels(x, dots);
+    const int top = twipsToPixels(y, dots);
+    const int w = width ? twipsToPixels(*width, dots) : naturalPixels(asset->width, dots);
+    const int h = height ? twipsToPixels(*height, dots) : naturalPixels(asset->height, dots);
     if (w <= 0 || h <= 0) return;
     canvas->draw(pictures->get(*asset, w, h), left, top);
   }
@@ -517,9 +506,9 @@ void X11Runtime::drawPicture(const Picture& picture, float x, float y, float wid
   impl_->draw(picture, x, y, width, height);
 }
 
-float X11Runtime::screenWidth() { return impl_->pixelsToTwips(impl_->layoutArea().width); }
+float X11Runtime::screenWidth() { return impl_->areaTwips(impl_->layoutArea().width); }
 
-float X11Runtime::screenHeight() { return impl_->pixelsToTwips(impl_->layoutArea().height); }
+float X11Runtime::screenHeight() { return impl_->areaTwips(impl_->layoutArea().height); }
 
 DateTime X11Runtime::currentTime() { return impl_->clock.now(); }
 

@@ -75,16 +75,6 @@ TEST_F(RegistryStore, OtherValueTypesReadAsAbsent) {
   EXPECT_EQ(readRegistrySetting(kApplication, "settings", "2", "1"), "0");
 }
 
-TEST(Twips, ToPixelsAtTheDpi) {
-  EXPECT_EQ(twipsToPixels(15, 96), 1);
-  EXPECT_EQ(twipsToPixels(15360, 96), 1024);
-  EXPECT_EQ(twipsToPixels(7.5, 96), 1);   // half a pixel rounds up
-  EXPECT_EQ(twipsToPixels(7.4, 96), 0);
-  EXPECT_EQ(twipsToPixels(1902, 96), 127);  // 126.8
-  EXPECT_EQ(twipsToPixels(1440, 144), 144);
-  EXPECT_EQ(twipsToPixels(-1944, 96), -130);  // -129.6
-}
-
 class Pictures : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }

@@ -1,4 +1,4 @@
-// The local time of the Qt runtime: the zone's offset and summer time
+// The local time every Linux runtime reads: the zone's offset and summer time
 // applied, and a zone that changes followed from the next minute on. The
 // zones are POSIX TZ rules, so no zone file of the machine is read.
 #include "platform/local_clock.h"
