@@ -47,7 +47,10 @@ elif (( motif_functions & (0x01 | 0x08 | 0x10 | 0x20) )); then
 elif (( (motif_flags & 2) && (motif_decorations & (0x01 | 0x10 | 0x20 | 0x40)) )); then
   fail "the dialog asks for a system menu or title buttons ($motif)"
 fi
-xprop -id "$dialog_wid" _NET_WM_ICON | grep -q 'Icon (' || fail "the dialog has no icon"
+# All of xprop's output is read: grep -q would stop at the first line and
+# leave xprop, still printing the large icon, to die of SIGPIPE, which
+# pipefail takes for a failure.
+xprop -id "$dialog_wid" _NET_WM_ICON | grep 'Icon (' >/dev/null || fail "the dialog has no icon"
 
 shot=$artefacts/options_dialog.png
 import -window "$dialog_wid" "$shot"
