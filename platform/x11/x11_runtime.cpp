@@ -237,7 +237,10 @@ class X11Runtime::Impl {
     }
   }
 
-  void showOnOwnWindows() {
+  // The scene's window is made here and mapped only once Activate has
+  // drawn the canvas, so its first frame is the scene, not what lay under
+  // it.
+  void makeOwnWindows() {
     XDisplay& shown = displayOrExit();
     cursor = blankCursor(shown);
     sceneArea = monitors(shown).front();
@@ -245,7 +248,10 @@ class X11Runtime::Impl {
     drawWindow = sceneWindow;
     coverOtherMonitors();
     followTheMonitors();
-    xcb_map_window(shown.connection, sceneWindow);
+  }
+
+  void mapOwnWindows() {
+    xcb_map_window(connection(), sceneWindow);
     takeTheKeyboard();
   }
 
@@ -490,9 +496,10 @@ int X11Runtime::run(const ProgramDescription& program) {
     if (m.hack.hackMode())
       m.showInHost();
     else
-      m.showOnOwnWindows();
+      m.makeOwnWindows();
   });
   if (m.activation.shown()) m.activate();
+  if (!m.hack.hackMode() && m.form1Loaded) m.mapOwnWindows();
   m.eventLoop();
 }
 
