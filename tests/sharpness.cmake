@@ -2,7 +2,7 @@
 # screenshot against the ray marcher's own render at the screen's size.
 add_executable(sharpness_check sharpness_check.cpp)
 target_link_libraries(sharpness_check PRIVATE
-  velmora_scene velmora_virtual velmora_qt velmora_scene_render)
+  velmora_scene velmora_virtual velmora_qt velmora_assets velmora_scene_render)
 set_target_properties(sharpness_check PROPERTIES AUTOMOC OFF)
 
 add_test(NAME scene_sharpness_on_screen
