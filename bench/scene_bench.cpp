@@ -1,29 +1,30 @@
 // The time of one clock tick, one mouth step and one head step of the
-// saver window on the Qt runtime, at full HD and at 4K (and 4K as a
-// 1920 x 1080 screen at device pixel ratio 2).
+// saver on the X11 runtime, at full HD and at 4K (and 4K at a desktop
+// scale of 2, Xft.dpi 192).
 //
-//   velmora_scene_bench [--screen=WxH[@DPR]] [--xvfb] [Google Benchmark flags]
+//   velmora_scene_bench [--screen=WxH[@SCALE]] [Google Benchmark flags]
 //
-// Each case runs the handler on the saver window brought up as `/s` brings
-// it up, after its Activate, and then lets Qt deliver the push the
-// handler asked for, so the figure holds the drawing on the canvas and the
-// push of the changed pixels to the window. The ".../draw" cases time the
-// handler alone: the repaint still runs after each step, off the clock,
-// so that no dirty region piles up. A tick starts from cold caches, as it
+// Each screen gets an Xvfb of its size that the bench starts, with 96 x
+// SCALE as its Xft.dpi, and the saver comes up there as `/s` brings it up,
+// after its Activate. Each case runs the handler as the runtime raises a
+// timer's event: from a timer of the runtime's own, so the runtime copies
+// the handler's drawing to the window as the handler returns; at the next
+// turn of its loop the bench asks the X server where the pointer is, and
+// the answer comes only once the server has carried out every request
+// before it, the copy included. The figure holds the drawing on the
+// canvas, the copy to the window and the X server's share of both. The
+// ".../draw" cases time the handler alone: the copy and the answer still
+// follow each step, off the clock. A tick starts from cold caches, as it
 // does after the second the saver slept, and samples the second after the
 // last one, so the second hand moves as on the screen; the animation steps
-// follow each other 100 ms apart and start warm.
+// follow each other and start warm. Every case also counts the bytes a
+// step writes to the X connection (x_bytes).
 //
-// By default the window is on Qt's offscreen platform. With --xvfb it is
-// on a real X server, an Xvfb of the screen's size that the bench starts
-// for each screen (a ratio above 1 through QT_SCALE_FACTOR, as a user
-// would set it), and each repaint also waits for the X server to have
-// taken the pixels in: the figure is then what a user's machine pays for
-// the step, the X server's share included as far as it is done before it
-// answers.
-//
-// The platform fixes its screen when the application starts, so without
-// --screen every size runs in a child process of its own.
+// The runtime's loop never returns, so Google Benchmark runs on a thread
+// of its own and hands each step to the loop's thread, which times it
+// (manual time): the hand-over is not in the figures. The scene's own
+// timers are kept by the bench and never fire, so only the step under
+// measure draws.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -31,37 +32,39 @@
 
 #include <xcb/xcb.h>
 
-#include <QApplication>
-#include <QGuiApplication>
-#include <QWindow>
-#include <QTimer>
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/program.h"
-#include "platform/qt/qt_runtime.h"
-#include "platform/qt/saver_window.h"
+#include "platform/x11/x11_runtime.h"
 #include "scene/form1.h"
 
 namespace velmora {
 namespace {
 
-// A screen by its size in device pixels and its device pixel ratio.
+// A screen by its size in device pixels and the desktop's scale.
 struct Screen {
   int width;
   int height;
-  double pixelRatio;
+  double scale;
 
   std::string name() const {
     std::string text = std::to_string(width) + "x" + std::to_string(height);
-    if (pixelRatio != 1) text += "@" + std::to_string(int(pixelRatio));
+    if (scale != 1) text += "@" + std::to_string(int(scale));
     return text;
   }
 };
@@ -69,80 +72,9 @@ struct Screen {
 const std::vector<Screen> kScreens = {
     {1920, 1080, 1}, {3840, 2160, 1}, {3840, 2160, 2}};
 
-// The X server's connection when the window is on one.
-xcb_connection_t* xConnection() {
-  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 ? x11->connection() : nullptr;
-}
-
-// A request with a reply: once it comes, the server has handled every
-// request sent before it, the pushed pixels included.
-void waitForXServer() {
-  if (xcb_connection_t* connection = xConnection())
-    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-}
-
-// The pushes to the screen and the logical pixels they cover, so a case
-// shows how much of the window each step sends.
-struct PushCounter {
-  double pushes = 0;
-  double pixels = 0;
-  int seen = 0;
-
-  static SaverWindow* saverWindow() {
-    for (QWindow* window : QGuiApplication::topLevelWindows())
-      if (auto* saver = dynamic_cast<SaverWindow*>(window)) return saver;
-    return nullptr;
-  }
-
-  void count() {
-    const SaverWindow* saver = saverWindow();
-    if (!saver || saver->pushCount() == seen) return;
-    seen = saver->pushCount();
-    ++pushes;
-    for (const QRect& area : saver->lastPush()) pixels += double(area.width()) * area.height();
-  }
-};
-
-PushCounter* pushes = nullptr;
-
 // The saver's clock: the real time at the start, one second on for each
 // tick.
 std::int64_t clockMs = wallClockMs();
-
-void deliverRepaint() {
-  QApplication::processEvents();
-  waitForXServer();
-  if (pushes) pushes->count();
-}
-
-void repaintAfterStep(benchmark::State& state, bool timed) {
-  if (timed) {
-    deliverRepaint();
-    return;
-  }
-  state.PauseTiming();
-  deliverRepaint();
-  state.ResumeTiming();
-}
-
-// As the runtime raises a timer's event: the drawings go out together as
-// the handler returns. Measured without the push, they wait for the event
-// loop, which delivers them off the clock.
-template <typename Handler>
-void raise(Handler handler, bool repaint) {
-  if (!repaint) return handler();
-  const SaverWindow::Handling handling(*PushCounter::saverWindow());
-  handler();
-}
-
-void startCounting() { pushes->pushes = pushes->pixels = 0; }
-
-void reportCounts(benchmark::State& state) {
-  using benchmark::Counter;
-  state.counters["pushes"] = Counter(pushes->pushes, Counter::kAvgIterations);
-  state.counters["pixels"] = Counter(pushes->pixels, Counter::kAvgIterations);
-}
 
 // A tick comes after a second in which the saver slept and the machine
 // ran other work: the canvas, the pictures and Qt's own data are no longer
@@ -158,54 +90,284 @@ void forgetCaches() {
   benchmark::ClobberMemory();
 }
 
-// Every tick lays the hands anew from the clock, a second later than the
-// last: the dial patch and the hands' balls, the settings read and a
-// random number drawn.
-void tick(benchmark::State& state, Form1* form1, bool repaint) {
-  startCounting();
-  for (auto _ : state) {
-    state.PauseTiming();
-    forgetCaches();
-    clockMs += 1000;
-    state.ResumeTiming();
-    raise([form1] { form1->Timer1Timer(); }, repaint);
-    repaintAfterStep(state, repaint);
+
+// What the scene sees of the runtime: the runtime itself, but for the
+// scene's three timers, which the bench keeps switched on or off here and
+// which never fire. A tick may start the mouth, a mouth step may end it:
+// neither then draws beside the case measured.
+class SceneRuntime : public Runtime {
+ public:
+  explicit SceneRuntime(Runtime& runtime) : runtime_(runtime) {
+    for (const TimerDescription& timer : Form1::timers())
+      enabled_[int(timer.id)] = timer.start == TimerStart::enabled;
   }
-  reportCounts(state);
+
+  int run(const ProgramDescription& program) override { return runtime_.run(program); }
+  Picture picture(Holder holder, std::int16_t index) override {
+    return runtime_.picture(holder, index);
+  }
+  void drawPicture(const Picture& picture, float x, float y) override {
+    runtime_.drawPicture(picture, x, y);
+  }
+  void drawPicture(const Picture& picture, float x, float y, float width,
+                   float height) override {
+    runtime_.drawPicture(picture, x, y, width, height);
+  }
+  float screenWidth() override { return runtime_.screenWidth(); }
+  float screenHeight() override { return runtime_.screenHeight(); }
+  DateTime currentTime() override { return runtime_.currentTime(); }
+  void reseedRandom() override { runtime_.reseedRandom(); }
+  float nextRandom() override { return runtime_.nextRandom(); }
+  std::string readSetting(std::string_view application, std::string_view section,
+                          std::string_view key, std::string_view defaultValue) override {
+    return runtime_.readSetting(application, section, key, defaultValue);
+  }
+  void writeSetting(std::string_view application, std::string_view section,
+                    std::string_view key, std::string_view value) override {
+    runtime_.writeSetting(application, section, key, value);
+  }
+  SharedBytes loadResourceBytes(int number, std::string_view typeName) override {
+    return runtime_.loadResourceBytes(number, typeName);
+  }
+  std::int16_t previousInstanceRunning() override { return runtime_.previousInstanceRunning(); }
+  std::string commandLine() override { return runtime_.commandLine(); }
+  void showModal(Form form) override { runtime_.showModal(form); }
+  void unloadForm(Form form) override { runtime_.unloadForm(form); }
+  [[noreturn]] void endProgram() override {
+    runtime_.endProgram();
+    std::abort();  // not reached: the runtime's end never comes back
+  }
+  void messageBox(std::string_view text) override { runtime_.messageBox(text); }
+  std::int32_t getCursorPos(CursorPoint& point) override { return runtime_.getCursorPos(point); }
+  std::int32_t sndPlaySound(const SharedBytes& image, unsigned flags) override {
+    return runtime_.sndPlaySound(image, flags);
+  }
+  std::int16_t timerEnabled(TimerId timer) override {
+    return enabled_[int(timer)] ? kTrue : kFalse;
+  }
+  void setTimerEnabled(TimerId timer, std::int16_t enabled) override {
+    enabled_[int(timer)] = enabled != kFalse;
+  }
+  std::int16_t checkValue(int checkBox) override { return runtime_.checkValue(checkBox); }
+  void setCheckValue(int checkBox, std::int16_t value) override {
+    runtime_.setCheckValue(checkBox, value);
+  }
+
+ private:
+  Runtime& runtime_;
+  bool enabled_[3] = {};
+};
+
+enum class Step { tick, mouthStep, headStep };
+
+// One step as the loop's thread measured it.
+struct Outcome {
+  double handlerSeconds = 0;  // the handler alone
+  double copiedSeconds = 0;   // up to the X server's answer after the copy
+  long long bytes = 0;        // written to the X connection
+};
+
+// The hand-over between the benchmark's thread and the runtime's loop:
+// one step at a time, each asked for and then waited for.
+class StepChannel {
+ public:
+  // The benchmark's side.
+  Outcome run(Step step) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    asked_ = Asked{step, false};
+    outcome_.reset();
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return outcome_.has_value(); });
+    return *outcome_;
+  }
+  void finish() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    asked_ = Asked{Step::tick, true};
+    changed_.notify_all();
+  }
+
+  // The loop's side: the next step, or none once the cases are over.
+  std::optional<Step> next() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return asked_.has_value(); });
+    const Asked asked = *asked_;
+    asked_.reset();
+    if (asked.finished) return std::nullopt;
+    return asked.step;
+  }
+  void done(const Outcome& outcome) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    outcome_ = outcome;
+    changed_.notify_all();
+  }
+
+ private:
+  struct Asked {
+    Step step;
+    bool finished;
+  };
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::optional<Asked> asked_;
+  std::optional<Outcome> outcome_;
+};
+
+// What this thread has written so far, to the X connection above all.
+long long bytesWritten() {
+  std::ifstream io("/proc/thread-self/io");
+  std::string key;
+  long long value = 0;
+  while (io >> key >> value)
+    if (key == "wchar:") return value;
+  return 0;
 }
 
-// Frames 1 to 8 in turn: the step never reaches its end, so every
-// iteration paints one frame.
-void mouthStep(benchmark::State& state, Form1* form1, bool repaint) {
-  std::int16_t frame = 0;
-  startCounting();
-  for (auto _ : state) {
-    form1->state().mouthFrame = frame;
-    raise([form1] { form1->Timer2Timer(); }, repaint);
-    repaintAfterStep(state, repaint);
-    frame = std::int16_t((frame + 1) % 8);
-  }
-  reportCounts(state);
+double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Frames 5 to 8 in turn, moving outwards: every iteration paints one frame.
-void headStep(benchmark::State& state, Form1* form1, bool repaint) {
-  std::int16_t step = 0;
-  startCounting();
-  for (auto _ : state) {
-    SaverState& s = form1->state();
-    s.headIdle = 0;
-    s.headStep = 1;
-    s.headFrame = std::int16_t(4 + step);
-    raise([form1] { form1->Timer3Timer(); }, repaint);
-    repaintAfterStep(state, repaint);
-    step = std::int16_t((step + 1) % 4);
+// The saver window as the runtime sees it: the scene's own Load,
+// Activate, KeyDown and MouseMove, and for its one timer, due at every
+// turn of the loop once the scene is up, the step the benchmark asks for.
+class BenchForm : public Form1Events {
+ public:
+  BenchForm(Form1Events& scene, Form1& form1, Runtime& runtime, StepChannel& channel,
+            std::function<void()> startCases, std::function<void()> endCases)
+      : scene_(scene),
+        form1_(form1),
+        runtime_(runtime),
+        channel_(channel),
+        startCases_(std::move(startCases)),
+        endCases_(std::move(endCases)) {}
+
+  void Load() override { scene_.Load(); }
+  void Activate() override {
+    scene_.Activate();
+    if (started_) return;
+    started_ = true;
+    runtime_.setTimerEnabled(TimerId::Timer1, kTrue);
+    startCases_();
   }
-  reportCounts(state);
+  void KeyDown() override { scene_.KeyDown(); }
+  void MouseMove() override { scene_.MouseMove(); }
+
+  void Timer1Timer() override {
+    if (inFlight_) {
+      // Its answer comes after the copy the runtime sent as the step
+      // returned.
+      CursorPoint pointer;
+      runtime_.getCursorPos(pointer);
+      outcome_.copiedSeconds = secondsSince(start_);
+      outcome_.bytes = bytesWritten() - bytesBefore_;
+      inFlight_ = false;
+      channel_.done(outcome_);
+    }
+    const std::optional<Step> step = channel_.next();
+    if (!step) {
+      endCases_();
+      runtime_.endProgram();
+    }
+    prepare(*step);
+    bytesBefore_ = bytesWritten();
+    start_ = std::chrono::steady_clock::now();
+    switch (*step) {
+      case Step::tick: form1_.Timer1Timer(); break;
+      case Step::mouthStep: form1_.Timer2Timer(); break;
+      case Step::headStep: form1_.Timer3Timer(); break;
+    }
+    outcome_.handlerSeconds = secondsSince(start_);
+    inFlight_ = true;
+  }
+  void Timer2Timer() override {}
+  void Timer3Timer() override {}
+
+ private:
+  // Off the clock: every tick a second later than the last, from cold
+  // caches; the mouth at frames 1 to 8 in turn, so that the step never
+  // reaches its end and every one paints a frame; the head at frames 5 to
+  // 8, moving outwards, every step painting one.
+  void prepare(Step step) {
+    SaverState& s = form1_.state();
+    switch (step) {
+      case Step::tick:
+        forgetCaches();
+        clockMs += 1000;
+        break;
+      case Step::mouthStep:
+        s.mouthFrame = mouthFrame_;
+        mouthFrame_ = std::int16_t((mouthFrame_ + 1) % 8);
+        break;
+      case Step::headStep:
+        s.headIdle = 0;
+        s.headStep = 1;
+        s.headFrame = std::int16_t(4 + headStep_);
+        headStep_ = std::int16_t((headStep_ + 1) % 4);
+        break;
+    }
+  }
+
+  Form1Events& scene_;
+  Form1& form1_;
+  Runtime& runtime_;
+  StepChannel& channel_;
+  std::function<void()> startCases_;
+  std::function<void()> endCases_;
+  bool started_ = false;
+  bool inFlight_ = false;
+  std::chrono::steady_clock::time_point start_;
+  long long bytesBefore_ = 0;
+  Outcome outcome_;
+  std::int16_t mouthFrame_ = 0;
+  std::int16_t headStep_ = 0;
+};
+
+// An animation's pictures are decoded and sent at their first drawing:
+// its steps are measured as in a saver that has animated once, after a
+// round of every frame off the clock. The tick's pictures were sent at
+// Activate.
+void step(benchmark::State& state, StepChannel* channel, Step which, bool copied) {
+  if (which != Step::tick)
+    for (int frame = 0; frame < 8; ++frame) channel->run(which);
+  double bytes = 0;
+  for (auto _ : state) {
+    const Outcome outcome = channel->run(which);
+    state.SetIterationTime(copied ? outcome.copiedSeconds : outcome.handlerSeconds);
+    bytes += double(outcome.bytes);
+  }
+  state.counters["x_bytes"] = benchmark::Counter(bytes, benchmark::Counter::kAvgIterations);
+}
+
+// Enough steps for a steady median, counted here: left to Google
+// Benchmark, the time on the clock alone would decide, and the cache
+// clearing before a tick and the hand-over after every step, both off the
+// clock, take far longer than a step itself (a step's own drawing is a few
+// requests queued for the X server), so a case would run for minutes.
+constexpr benchmark::IterationCount kColdTicks = 300;
+constexpr benchmark::IterationCount kSteps = 1000;
+
+void registerCases(const Screen& screen, StepChannel* channel) {
+  const std::string size = screen.name();
+  benchmark::AddCustomContext("screen", size);
+  for (bool copied : {true, false}) {
+    const std::string suffix = copied ? "" : "/draw";
+    benchmark::RegisterBenchmark(("Timer1Timer/" + size + suffix).c_str(), step, channel,
+                                 Step::tick, copied)
+        ->Iterations(kColdTicks)
+        ->UseManualTime();
+    benchmark::RegisterBenchmark(("Timer2Timer/" + size + suffix).c_str(), step, channel,
+                                 Step::mouthStep, copied)
+        ->Iterations(kSteps)
+        ->UseManualTime();
+    benchmark::RegisterBenchmark(("Timer3Timer/" + size + suffix).c_str(), step, channel,
+                                 Step::headStep, copied)
+        ->Iterations(kSteps)
+        ->UseManualTime();
+  }
 }
 
 // An Xvfb of the screen's size, on a display number it picks itself; its
-// pid, or 0 if it did not start.
+// pid, or 0 if it did not start. It keeps its resources (Xft.dpi) when its
+// last client leaves.
 pid_t startXServer(const Screen& screen) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return 0;
@@ -215,7 +377,7 @@ pid_t startXServer(const Screen& screen) {
     const std::string fd = std::to_string(pipeEnds[1]);
     const std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x24";
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", size.c_str(), "-nolisten",
-           "tcp", static_cast<char*>(nullptr));
+           "tcp", "-noreset", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(pipeEnds[1]);
@@ -231,108 +393,105 @@ pid_t startXServer(const Screen& screen) {
   return server;
 }
 
+
+// The desktop's scale as desktops set it: the X resources' Xft.dpi, 96 a
+// unit, on the root window. A scale of 1 leaves the server without one.
+bool setScale(const Screen& screen) {
+  if (screen.scale == 1) return true;
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(c)) {
+    std::fprintf(stderr, "cannot reach the bench's X server\n");
+    xcb_disconnect(c);
+    return false;
+  }
+  const std::string resources =
+      "Xft.dpi:\t" + std::to_string(std::lround(96 * screen.scale)) + "\n";
+  xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, root->root, XCB_ATOM_RESOURCE_MANAGER,
+                      XCB_ATOM_STRING, 8, std::uint32_t(resources.size()), resources.data());
+  std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+  xcb_disconnect(c);
+  return true;
+}
+
 // A private runtime folder and settings folder, so the bench neither meets
-// a saver running beside it nor reads the user's switches, and a screen of
-// the size asked for: on an X server already started, or offscreen.
-std::string prepareEnvironment(const Screen& screen, bool onX) {
+// a saver running beside it nor reads the user's switches. The sounds and
+// the head are off there: no tick starts a chime or the head. The tick
+// still reads the switches and draws its random number; the mouth stays
+// on for its own case.
+std::string prepareFolders() {
   char folder[] = "/tmp/velmora-bench-XXXXXX";
   if (!mkdtemp(folder)) std::perror("mkdtemp");
   const std::string base = folder;
-  if (onX) {
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    if (screen.pixelRatio != 1)
-      setenv("QT_SCALE_FACTOR", std::to_string(screen.pixelRatio).c_str(), 1);
-    else
-      unsetenv("QT_SCALE_FACTOR");
-  } else {
-    const std::string config = base + "/screens.json";
-    // The plugin takes the screen's size in logical pixels.
-    std::ofstream(config) << "{\"screens\":[{\"name\":\"bench\",\"x\":0,\"y\":0,"
-                          << "\"width\":" << screen.width / screen.pixelRatio
-                          << ",\"height\":" << screen.height / screen.pixelRatio
-                          << ",\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":"
-                          << screen.pixelRatio << "}]}\n";
-    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);
-  }
+  std::filesystem::create_directories(base + "/velmora");
+  std::ofstream(base + "/velmora/velmora.ini") << "[settings]\n1=0\n2=0\n3=0\n4=0\n";
   setenv("XDG_RUNTIME_DIR", base.c_str(), 1);
   setenv("XDG_CONFIG_HOME", base.c_str(), 1);
+  unsetenv("XSCREENSAVER_WINDOW");
   return base;
 }
 
-// Enough cold ticks for a steady median, which wall-clock time alone would
-// never limit: the cache clearing between them is off the clock.
-constexpr benchmark::IterationCount kColdTicks = 300;
-
-void registerCases(const Screen& screen, Form1* form1) {
-  const std::string size = screen.name();
-  benchmark::AddCustomContext("screen", size);
-  for (bool repaint : {true, false}) {
-    const std::string suffix = repaint ? "" : "/draw";
-    // Making the caches cold takes a hundred times longer than the tick
-    // itself: left to pick its own count, a case would run for minutes.
-    benchmark::RegisterBenchmark(("Timer1Timer/" + size + suffix).c_str(),
-                                 tick, form1, repaint)
-        ->Iterations(kColdTicks);
-    benchmark::RegisterBenchmark(("Timer2Timer/" + size + suffix).c_str(),
-                                 mouthStep, form1, repaint);
-    benchmark::RegisterBenchmark(("Timer3Timer/" + size + suffix).c_str(),
-                                 headStep, form1, repaint);
-  }
-}
-
-// The saver comes up as `/s` brings it up: run() raises Load, shows the
-// window and raises Activate before it enters the event loop. The cases
-// run from the loop's first turn, with the window's own timers stopped so
-// that only the handler under measure draws.
-int runAt(const Screen& screen, bool onX, int argc, char** argv) {
-  const pid_t xServer = onX ? startXServer(screen) : 0;
-  if (onX && !xServer) return 1;
-  const std::string folder = prepareEnvironment(screen, onX);
+// The saver as `/s` brings it up, on the X server of DISPLAY: run() raises
+// Load, shows the window and raises Activate, which starts the cases; the
+// last of them ends the process.
+int runCases(const Screen& screen, int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
   static char programName[] = "velmora";
   static char saverArgument[] = "/s";
-  static char* qtArgv[] = {programName, saverArgument, nullptr};
-  static int qtArgc = 2;
-  QtRuntime runtime(qtArgc, qtArgv, [] { return clockMs; });
-  Program program(runtime);
-  Form1* form1 = &program.form1();
-  // The runtime starts Qt, its own way, at the first call that needs the
-  // window system; the timer below needs the application already.
-  runtime.screenWidth();
-  // A timer event, not a posted one: inside the delivery of a posted event
-  // Qt would hold back the repaints the cases post.
-  QTimer::singleShot(1, [&] {
-    if (form1->state().sceneScale == 0) {
-      std::fprintf(stderr, "the saver window was not activated\n");
-      QCoreApplication::exit(1);
-      return;
-    }
-    for (TimerId id : {TimerId::Timer1, TimerId::Timer2, TimerId::Timer3})
-      runtime.setTimerEnabled(id, kFalse);
-    // The sounds and the head off, in the bench's own settings: no tick
-    // starts a chime or the head, whose timers would then draw beside the
-    // case measured. The tick still reads the switches and draws its
-    // random number; the mouth stays on for its own case.
-    for (const char* key : {"1", "2", "3", "4"})
-      runtime.writeSetting("velmora", "settings", key, "0");
-    deliverRepaint();
-    PushCounter counter;
-    pushes = &counter;
-    registerCases(screen, form1);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    QCoreApplication::exit(0);
-  });
-  const int status = runtime.run(program.description());
-  std::filesystem::remove_all(folder);
-  if (xServer) kill(xServer, SIGTERM);
+  static char* saverArgv[] = {programName, saverArgument, nullptr};
+  X11Runtime runtime(2, saverArgv, [] { return clockMs; });
+  SceneRuntime seen(runtime);
+  Program program(seen);
+  ProgramDescription description = program.description();
+  StepChannel channel;
+  std::thread cases;
+  BenchForm form(
+      *description.form1, program.form1(), runtime, channel,
+      [&] {
+        registerCases(screen, &channel);
+        cases = std::thread([&channel] {
+          benchmark::RunSpecifiedBenchmarks();
+          benchmark::Shutdown();
+          std::cout.flush();
+          std::fflush(stdout);
+          channel.finish();
+        });
+      },
+      [&] { cases.join(); });
+  description.form1 = &form;
+  description.form1Timers = {
+      {TimerId::Timer1, 0, TimerStart::disabled, TimerPace::everyInterval}};
+  runtime.run(description);
+  std::fprintf(stderr, "the saver ended before its cases\n");
+  return 1;
+}
+
+// The X server and the folders belong to this process, which outlives the
+// saver's: they go however the saver ends.
+int runAt(const Screen& screen, int argc, char** argv) {
+  const pid_t xServer = startXServer(screen);
+  if (!xServer) return 1;
+  int status = 1;
+  if (setScale(screen)) {
+    const std::string folder = prepareFolders();
+    std::fflush(stdout);
+    const pid_t saver = fork();
+    if (saver == 0) _exit(runCases(screen, argc, argv));
+    int saverStatus = 0;
+    if (saver > 0 && waitpid(saver, &saverStatus, 0) == saver && WIFEXITED(saverStatus))
+      status = WEXITSTATUS(saverStatus);
+    std::filesystem::remove_all(folder);
+  }
+  kill(xServer, SIGTERM);
+  waitpid(xServer, nullptr, 0);
   return status;
 }
 
 bool parseScreen(const char* text, Screen& screen) {
-  screen.pixelRatio = 1;
-  return std::sscanf(text, "%dx%d@%lf", &screen.width, &screen.height,
-                     &screen.pixelRatio) >= 2;
+  screen.scale = 1;
+  return std::sscanf(text, "%dx%d@%lf", &screen.width, &screen.height, &screen.scale) >= 2 &&
+         screen.width > 0 && screen.height > 0 && screen.scale > 0;
 }
 
 }  // namespace
@@ -342,14 +501,11 @@ int main(int argc, char** argv) {
   using velmora::Screen;
   std::vector<char*> rest;
   std::vector<Screen> screens;
-  bool onX = false;
   for (int i = 0; i < argc; ++i) {
     Screen screen;
-    if (std::strcmp(argv[i], "--xvfb") == 0) {
-      onX = true;
-    } else if (std::strncmp(argv[i], "--screen=", 9) == 0) {
+    if (std::strncmp(argv[i], "--screen=", 9) == 0) {
       if (!velmora::parseScreen(argv[i] + 9, screen)) {
-        std::fprintf(stderr, "--screen=WIDTHxHEIGHT[@RATIO]\n");
+        std::fprintf(stderr, "--screen=WIDTHxHEIGHT[@SCALE]\n");
         return 2;
       }
       screens.push_back(screen);
@@ -357,19 +513,11 @@ int main(int argc, char** argv) {
       rest.push_back(argv[i]);
     }
   }
-  int restCount = int(rest.size());
+  const int restCount = int(rest.size());
   rest.push_back(nullptr);
-  if (screens.size() == 1)
-    return velmora::runAt(screens[0], onX, restCount, rest.data());
   if (screens.empty()) screens = velmora::kScreens;
   int status = 0;
-  for (const Screen& screen : screens) {
-    std::fflush(stdout);
-    pid_t child = fork();
-    if (child == 0) _exit(velmora::runAt(screen, onX, restCount, rest.data()));
-    int childStatus = 0;
-    waitpid(child, &childStatus, 0);
-    if (!WIFEXITED(childStatus) || WEXITSTATUS(childStatus) != 0) status = 1;
-  }
+  for (const Screen& screen : screens)
+    if (velmora::runAt(screen, restCount, rest.data()) != 0) status = 1;
   return status;
 }

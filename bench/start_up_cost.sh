@@ -9,7 +9,8 @@
 #
 #   bench/start_up_cost.sh [-r ROUNDS] [-s SIZES] [-b BUILD_DIR] [PROGRAM...]
 #     -r  rounds (default 11)
-#     -s  sizes as in bench/cost.sh (default "1920x1080 3840x2160 3840x2160@2")
+#     -s  sizes as in bench/cost.sh (default "1920x1080 3840x2160 3840x2160@2"),
+#         the scale as the X server's Xft.dpi
 #     -b  the build folder holding the probes (default build)
 #     PROGRAM  the saver builds to compare (default the build's velmora)
 set -euo pipefail
@@ -39,6 +40,7 @@ done
 work=$harness_work
 x_server_options=(-br)
 unset QT_SCALE_FACTOR
+require_commands xrdb
 
 run() {
   local file=$1
@@ -56,12 +58,15 @@ for size in $sizes; do
   scale=1
   [[ $size == *@* ]] && scale=${size#*@}
   start_x_server "$screen"
+  if [[ $scale != 1 ]]; then
+    echo "Xft.dpi: $(awk -v s="$scale" 'BEGIN { print 96 * s }')" | xrdb -nocpp -merge
+  fi
   rm -f "$work"/*.runs
   for _ in $(seq "$rounds"); do
     for i in "${!programs[@]}"; do
-      run "$work/$i.runs" env QT_SCALE_FACTOR="$scale" "${programs[$i]}" /s
+      run "$work/$i.runs" "${programs[$i]}" /s
     done
-    run "$work/bare.runs" env QT_SCALE_FACTOR="$scale" "$bare"
+    run "$work/bare.runs" "$bare"
   done
   stop_processes "$x_server_pid"
   for i in "${!programs[@]}" bare; do

@@ -24,6 +24,7 @@ program_packages=(cmake ninja-build g++ pkg-config qt6-base-dev
 # servers and tools the tests run the program against, and clang for the
 # sanitizer build and its fuzz targets.
 test_packages=(libgtest-dev libbenchmark-dev libmp3lame-dev libjpeg-dev libx11-dev libxfixes-dev
+  libxcb-res0-dev
   xvfb xauth pulseaudio pulseaudio-utils sox imagemagick xdotool
   x11-utils x11-apps faketime libfaketime strace tzdata xscreensaver x11-xserver-utils
   mate-screensaver dbus-daemon libglib2.0-bin dconf-gsettings-backend
