@@ -413,8 +413,16 @@ class X11Runtime::Impl {
     pollfd watched{xcb_get_file_descriptor(c), POLLIN, 0};
     for (;;) {
       xcb_flush(c);
-      poll(&watched, 1, millisecondsToNextTimer());
-      while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
+      // Events that came while a request waited for its reply (the
+      // keyboard's grab, the pointer's place) are in xcb's queue, no longer
+      // on the socket: waiting on the socket first would leave them there
+      // until the next tick.
+      xcb_generic_event_t* event = xcb_poll_for_queued_event(c);
+      if (!event) {
+        poll(&watched, 1, millisecondsToNextTimer());
+        event = xcb_poll_for_event(c);
+      }
+      for (; event; event = xcb_poll_for_event(c)) {
         handle(event);
         std::free(event);
       }
