@@ -3,10 +3,10 @@
 #include <QScreen>
 #include <cmath>
 
+#include "platform/twips.h"
+
 namespace velmora {
 namespace {
-
-constexpr double kTwipsPerInch = 1440;
 
 int roundToPixel(double value) { return static_cast<int>(std::floor(value + 0.5)); }
 
@@ -26,10 +26,9 @@ TwipScale TwipScale::logical(const QScreen& screen) {
   return TwipScale(screen.logicalDotsPerInchX(), screen.logicalDotsPerInchY(), 1);
 }
 
-// Multiplied before dividing by 1440, so a length that lies exactly on a
-// half pixel is seen as one.
-int TwipScale::toPixelsX(double twips) const { return roundToPixel(twips * dotsX_ / kTwipsPerInch); }
-int TwipScale::toPixelsY(double twips) const { return roundToPixel(twips * dotsY_ / kTwipsPerInch); }
+// As every runtime draws (platform/twips.h).
+int TwipScale::toPixelsX(double twips) const { return twipsToPixels(twips, dotsX_); }
+int TwipScale::toPixelsY(double twips) const { return twipsToPixels(twips, dotsY_); }
 
 QPoint TwipScale::devicePoint(double xTwips, double yTwips) const {
   return QPoint(toPixelsX(xTwips), toPixelsY(yTwips));

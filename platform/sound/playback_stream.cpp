@@ -35,8 +35,8 @@ void disconnectWhenMade(pa_stream* stream, void*) {
 // target's worth. With the server's own choice, the strokes of an hour
 // woke the player's thread about five times a second; with this, three
 // (bench/sound_cost.sh).
-pa_buffer_attr bufferAttributes(const pa_sample_spec& spec) {
-  const auto target = static_cast<std::uint32_t>(pa_usec_to_bytes(kTargetLatencyUs, &spec));
+pa_buffer_attr bufferAttributes(const pa_sample_spec& format) {
+  const auto target = static_cast<std::uint32_t>(pa_usec_to_bytes(kTargetLatencyUs, &format));
   pa_buffer_attr attributes;
   attributes.maxlength = static_cast<std::uint32_t>(-1);
   attributes.tlength = target;
@@ -54,16 +54,16 @@ std::unique_ptr<PlaybackStream> PlaybackStream::start(pa_context* context,
   if (sound->channels < 1 || sound->channels > static_cast<int>(PA_CHANNELS_MAX) ||
       sound->sampleRate < 1)
     return nullptr;
-  const pa_sample_spec spec{PA_SAMPLE_S16NE, static_cast<std::uint32_t>(sound->sampleRate),
+  const pa_sample_spec format{PA_SAMPLE_S16NE, static_cast<std::uint32_t>(sound->sampleRate),
                             static_cast<std::uint8_t>(sound->channels)};
-  if (!pa_sample_spec_valid(&spec)) return nullptr;
-  pa_stream* stream = pa_stream_new(context, kStreamName, &spec, nullptr);
+  if (!pa_sample_spec_valid(&format)) return nullptr;
+  pa_stream* stream = pa_stream_new(context, kStreamName, &format, nullptr);
   if (!stream) return nullptr;
 
   std::unique_ptr<PlaybackStream> playback(new PlaybackStream(stream, std::move(sound), listener));
   pa_stream_set_write_callback(stream, &PlaybackStream::onWriteRequest, playback.get());
   pa_stream_set_state_callback(stream, &PlaybackStream::onStateChanged, playback.get());
-  const pa_buffer_attr attributes = bufferAttributes(spec);
+  const pa_buffer_attr attributes = bufferAttributes(format);
   if (pa_stream_connect_playback(stream, nullptr, &attributes, PA_STREAM_ADJUST_LATENCY,
                                  nullptr, nullptr) < 0)
     return nullptr;
