@@ -120,6 +120,7 @@ faked_clock_command() {
   listing=$(dpkg -L libfaketime 2>/dev/null) || listing=
   library=$(grep -m 1 '/libfaketime\.so\.1$' <<<"$listing") ||
     die "libfaketime is not installed (package libfaketime)"
+  [ -e "$1" ] || : >"$1"
   chmod 644 "$1"
   echo "env TZ=UTC LD_PRELOAD=$library FAKETIME_TIMESTAMP_FILE=$1 FAKETIME_DONT_FAKE_MONOTONIC=1"
 }

@@ -56,6 +56,14 @@ sleep 0.5
 as_xss_user pactl suspend-sink test_sink 1
 as_xss_user pactl suspend-sink test_sink 0
 forks_before=$(xss_forked_pids | wc -l)
+# The first round's copies were ended by the daemon itself, which it may
+# log as a cycle: only what it logs once its display process has gone
+# counts.
+for _ in $(seq 50); do
+  grep -q 'xscreensaver-gfx exited' "$xss_log" && break
+  sleep 0.1
+done
+log_lines_before=$(wc -l <"$xss_log")
 xss_command -activate
 xss_wait_for_forks $((forks_before + 2))
 copies=("${hack_pids[@]:$forks_before}")
@@ -83,7 +91,8 @@ awk -v p="${peak:-0}" 'BEGIN { exit !(p > 0.05) }' || fail "the stroke of one o'
 
 restarts=$(( $(xss_forked_pids | wc -l) - forks_before - 2 ))
 [ "$restarts" = 0 ] || fail "the daemon started $restarts copies again within 20 s"
-grep -E 'exited abnormally|crashed|cycling' "$xss_log" && fail "the daemon saw a copy end by itself"
+tail -n +"$((log_lines_before + 1))" "$xss_log" | grep -E 'exited abnormally|crashed|cycling' &&
+  fail "the daemon saw a copy end by itself"
 for pid in "${copies[@]}"; do
   process_alive "$pid" || fail "the copy $pid ended by itself"
 done
