@@ -17,6 +17,7 @@
 // box filter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -129,6 +130,38 @@ TEST(X11PictureScaling, HalvingIsTheMeanOfFourPixels) {
                 d.largest);
     EXPECT_LE(d.largest, 1) << file;
   }
+}
+
+// A picture is sent in bands of rows: bands of any height, stitched
+// together, are the picture scaled at once, to the bit, with every filter
+// and at the edges (the first and last bands are padded like the whole).
+TEST(X11PictureScaling, BandsOfRowsAreTheWholePictureToTheBit) {
+  struct Case {
+    const char* file;
+    int width, height;
+  };
+  for (const Case c : {Case{"background@2x.jpg", 1083, 1083}, Case{"dial_patch.jpg", 116, 99},
+                       Case{"dial_patch@4x.jpg", 1600, 1371}, Case{"head_3.jpg", 182, 153},
+                       Case{"marker_second@4x.ico", 96, 96}}) {
+    const PixelImage source = decodePicture(embeddedAsset(c.file));
+    const PixelImage whole = scalePicture(source, c.width, c.height);
+    for (int bandRows : {1, 7, 64, c.height - 1}) {
+      std::vector<std::uint32_t> stitched;
+      for (int top = 0; top < c.height; top += bandRows) {
+        PixelImage band(c.width, std::min(bandRows, c.height - top), source.alpha());
+        scaleRows(source, c.width, c.height, top, band);
+        stitched.insert(stitched.end(), band.pixels().begin(), band.pixels().end());
+      }
+      ASSERT_EQ(stitched.size(), whole.pixelCount());
+      EXPECT_TRUE(std::equal(stitched.begin(), stitched.end(), whole.pixels().begin()))
+          << c.file << " in bands of " << bandRows << " rows";
+    }
+  }
+  const PixelImage source = decodeJpeg(embeddedAsset("head_3.jpg"));
+  PixelImage band(100, 10, source.alpha());
+  EXPECT_THROW(scaleRows(source, 100, 50, 41, band), RuntimeError);
+  EXPECT_THROW(scaleRows(source, 100, 50, -1, band), RuntimeError);
+  EXPECT_THROW(scaleRows(source, 99, 50, 0, band), RuntimeError);
 }
 
 TEST(X11ScaleFilter, BilinearUpToARatioOfTwoThenTheBox) {

@@ -33,12 +33,13 @@ ScaleFilter scaleFilterFor(int sourceWidth, int sourceHeight, int width, int hei
   return ScaleFilter::bilinear;
 }
 
-PixelImage scalePicture(const PixelImage& source, int width, int height) {
-  PixelImage out(width, height, source.alpha());
+void scaleRows(const PixelImage& source, int width, int height, int firstRow, PixelImage& rows) {
+  if (rows.width() != width || firstRow < 0 || firstRow + rows.height() > height)
+    throw RuntimeError("rows asked for lie outside the scaled picture");
   const ScaleFilter filter = scaleFilterFor(source.width(), source.height(), width, height);
   if (filter == ScaleFilter::none) {
-    std::memcpy(out.data(), source.data(), source.byteCount());
-    return out;
+    std::memcpy(rows.data(), source.row(firstRow), rows.byteCount());
+    return;
   }
   // pixman reads the source but takes a non-const pointer. An opaque
   // source read as x8r8g8b8 counts as alpha 0xff whatever its top byte,
@@ -47,7 +48,7 @@ PixelImage scalePicture(const PixelImage& source, int width, int height) {
   auto& readOnly = const_cast<PixelImage&>(source);
   const Image from =
       wrap(readOnly, source.opaque() ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8);
-  const Image to = wrap(out, PIXMAN_a8r8g8b8);
+  const Image to = wrap(rows, PIXMAN_a8r8g8b8);
 
   const double ratioX = double(source.width()) / width;
   const double ratioY = double(source.height()) / height;
@@ -72,8 +73,16 @@ PixelImage scalePicture(const PixelImage& source, int width, int height) {
     std::free(parameters);  // pixman keeps a copy
     if (!set) throw RuntimeError("pixman refuses a filter to scale a picture");
   }
-  pixman_image_composite32(PIXMAN_OP_SRC, from.get(), nullptr, to.get(), 0, 0, 0, 0, 0, 0, width,
-                           height);
+  // Each pixel is computed from its own place in the whole picture (the
+  // source offset is the row's), so a picture scaled in bands of rows is
+  // the same to the bit as one scaled at once.
+  pixman_image_composite32(PIXMAN_OP_SRC, from.get(), nullptr, to.get(), 0, firstRow, 0, 0, 0, 0,
+                           width, rows.height());
+}
+
+PixelImage scalePicture(const PixelImage& source, int width, int height) {
+  PixelImage out(width, height, source.alpha());
+  scaleRows(source, width, height, 0, out);
   return out;
 }
 

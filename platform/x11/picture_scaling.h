@@ -27,4 +27,11 @@ ScaleFilter scaleFilterFor(int sourceWidth, int sourceHeight, int width, int hei
 // premultiplied. Throws RuntimeError for a size PixelImage refuses.
 PixelImage scalePicture(const PixelImage& source, int width, int height);
 
+// The rows firstRow to firstRow + rows.height() - 1 of that scaled
+// picture, written into rows (as wide as the picture): the same pixels as
+// scalePicture's rows there, so a large picture can be scaled and sent in
+// bands without ever being whole at its new size. Throws RuntimeError for
+// rows outside the picture.
+void scaleRows(const PixelImage& source, int width, int height, int firstRow, PixelImage& rows);
+
 }  // namespace velmora

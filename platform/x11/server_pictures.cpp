@@ -1,5 +1,6 @@
 #include "platform/x11/server_pictures.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/errors.h"
@@ -11,6 +12,10 @@ namespace velmora {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// A band of a picture being scaled: small enough to stay in the cache,
+// large enough that a band is one request that the server takes at once.
+constexpr std::size_t kBandBytes = 256 * 1024;
 
 xcb_gcontext_t makeGc(xcb_connection_t* connection, xcb_drawable_t drawable) {
   const xcb_gcontext_t gc = newId(connection);
@@ -76,24 +81,34 @@ ServerPicture ServerPictures::make(std::string_view file, int width, int height)
   ++counts_.decodes;
   counts_.decodedFiles.emplace_back(file);
   counts_.decodeTime += end - start;
-  if (pixels.width() != width || pixels.height() != height) {
-    start = end;
-    pixels = scalePicture(pixels, width, height);
-    end = Clock::now();
-    ++counts_.scales;
-    counts_.scaleTime += end - start;
-  }
-
   start = end;
   ServerPicture picture;
   picture.width = width;
   picture.height = height;
   picture.opaque = pixels.opaque();
   const std::uint8_t depth = picture.opaque ? target_.depth : 32;
+  const xcb_gcontext_t gc = picture.opaque ? opaqueGc_ : alphaGc_;
   const xcb_pixmap_t pixmap = newId(connection_);
   xcb_create_pixmap(connection_, depth, pixmap, target_.window, width, height);
-  counts_.uploadedBytes += putPixels(connection_, pixmap, picture.opaque ? opaqueGc_ : alphaGc_,
-                                     depth, pixels, formats_);
+  if (pixels.width() == width && pixels.height() == height) {
+    counts_.uploadedBytes += putPixels(connection_, pixmap, gc, depth, pixels, formats_);
+  } else {
+    // Scaled a band of rows at a time, each sent as it is made: the
+    // picture is never whole in memory at its drawn size, and the band
+    // stays in the cache from the scaling to the socket.
+    const int bandRows = std::clamp(int(kBandBytes / (std::size_t(width) * 4)), 1, height);
+    PixelImage band(width, bandRows, pixels.alpha());
+    for (int top = 0; top < height; top += bandRows) {
+      if (height - top < band.height()) band = PixelImage(width, height - top, pixels.alpha());
+      const auto scaling = Clock::now();
+      scaleRows(pixels, width, height, top, band);
+      const auto scaled = Clock::now();
+      counts_.scaleTime += scaled - scaling;
+      counts_.uploadedBytes += putPixels(connection_, pixmap, gc, depth, band, formats_, 0, top);
+      start += scaled - scaling;  // the upload's time is what is left
+    }
+    ++counts_.scales;
+  }
   if (picture.opaque) {
     picture.pixmap = pixmap;
   } else {

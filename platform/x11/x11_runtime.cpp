@@ -1,5 +1,6 @@
 #include "platform/x11/x11_runtime.h"
 
+#include <malloc.h>
 #include <poll.h>
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
@@ -283,6 +284,11 @@ class X11Runtime::Impl {
     });
     present();
     letGoOfEmbeddedAssets();
+    // The decoded pictures were freed as they reached the server, but the
+    // allocator keeps what it once had (a large block raises its bar for
+    // giving memory back): the saver has no use for it until the next
+    // activation.
+    malloc_trim(0);
   }
 
   // The canvas follows the window's size at every activation, and every
