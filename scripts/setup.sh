@@ -19,7 +19,7 @@ esac
 program_packages=(cmake ninja-build g++ pkg-config qt6-base-dev
   libmpg123-dev libpulse-dev libxcb1-dev fonts-dejavu-core
   libxcb-render0-dev libxcb-render-util0-dev libxcb-shm0-dev libxcb-randr0-dev
-  libxcb-xfixes0-dev libxcb-xrm-dev libturbojpeg0-dev libpixman-1-dev)
+  libxcb-xfixes0-dev libxcb-xrm-dev libjpeg62-turbo-dev libpixman-1-dev)
 # The tests, the asset tool (LAME, libjpeg) and the benches, the real
 # servers and tools the tests run the program against, and clang for the
 # sanitizer build and its fuzz targets.

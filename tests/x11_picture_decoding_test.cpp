@@ -1,8 +1,9 @@
-// Pictures decoded for the X server: JPEG through TurboJPEG, icons through
+// Pictures decoded for the X server: JPEG through libjpeg-turbo, icons through
 // our own reader, each against ImageMagick's decoding of the same file,
 // and damaged files refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "platform/errors.h"
 #include "platform/x11/embedded_assets.h"
+#include "platform/x11/jpeg_rows.h"
 #include "platform/x11/picture_decoding.h"
 #include "tests/x11_test_support.h"
 
@@ -215,6 +217,38 @@ std::span<const std::uint8_t> first(const std::vector<std::uint8_t>& bytes, std:
 
 void put32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) bytes[at + i] = std::uint8_t(v >> (8 * i));
+}
+
+// Read a few rows at a time, as large pictures are sent: any split of the
+// rows gives the picture decoded whole, baseline and progressive alike;
+// no row past the last is given, and a file cut short fails at the band
+// its data ends in, not before.
+TEST(X11JpegRows, BandsOfRowsAreThePictureDecodedWhole) {
+  for (const char* file : {"background.jpg", "dial_patch@2x.jpg", "mouth_3.jpg"}) {
+    const auto bytes = bytesOf(file);
+    const PixelImage whole = decodeJpeg(bytes);
+    for (int band : {1, 3, 16, whole.height()}) {
+      JpegRows rows(bytes);
+      ASSERT_EQ(rows.width(), whole.width());
+      ASSERT_EQ(rows.height(), whole.height());
+      std::vector<std::uint32_t> read(whole.pixelCount());
+      for (int top = 0; top < rows.height(); top += band)
+        rows.read(read.data() + std::size_t(top) * rows.width(), std::min(band, rows.height() - top));
+      EXPECT_EQ(rows.rowsRead(), whole.height());
+      EXPECT_TRUE(std::equal(read.begin(), read.end(), whole.pixels().begin()))
+          << file << " in bands of " << band;
+      std::uint32_t spare[4096];
+      EXPECT_THROW(rows.read(spare, 1), RuntimeError) << file;
+    }
+  }
+  auto cut = bytesOf("dial_patch@2x.jpg");
+  cut.resize(cut.size() * 2 / 3);
+  JpegRows rows(cut);
+  std::vector<std::uint32_t> band(std::size_t(rows.width()) * 8);
+  rows.read(band.data(), 8);
+  EXPECT_THROW(
+      for (int top = 8; top + 8 <= rows.height(); top += 8) rows.read(band.data(), 8),
+      RuntimeError);
 }
 
 TEST(X11DamagedJpeg, EveryTruncationIsRefused) {

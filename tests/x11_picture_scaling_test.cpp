@@ -132,9 +132,11 @@ TEST(X11PictureScaling, HalvingIsTheMeanOfFourPixels) {
   }
 }
 
-// A picture is sent in bands of rows: bands of any height, stitched
-// together, are the picture scaled at once, to the bit, with every filter
-// and at the edges (the first and last bands are padded like the whole).
+// A picture is decoded, scaled and sent in bands of rows: bands of any
+// height, stitched together, are the picture scaled at once, to the bit,
+// with every filter and at the edges (the first and last bands are padded
+// like the whole), also when each is scaled from only the source rows it
+// reads.
 TEST(X11PictureScaling, BandsOfRowsAreTheWholePictureToTheBit) {
   struct Case {
     const char* file;
@@ -146,15 +148,25 @@ TEST(X11PictureScaling, BandsOfRowsAreTheWholePictureToTheBit) {
     const PixelImage source = decodePicture(embeddedAsset(c.file));
     const PixelImage whole = scalePicture(source, c.width, c.height);
     for (int bandRows : {1, 7, 64, c.height - 1}) {
-      std::vector<std::uint32_t> stitched;
+      // From the whole source, and from only the source rows each band
+      // is said to need, as a picture decoded a band at a time gives them.
+      std::vector<std::uint32_t> stitched, fromSourceBands;
       for (int top = 0; top < c.height; top += bandRows) {
         PixelImage band(c.width, std::min(bandRows, c.height - top), source.alpha());
         scaleRows(source, c.width, c.height, top, band);
         stitched.insert(stitched.end(), band.pixels().begin(), band.pixels().end());
+        const RowSpan needed = sourceRowsFor(source.height(), c.height, top, band.height());
+        ASSERT_LT(needed.first, needed.end);
+        const PictureRows rows{source.row(needed.first), source.width(), needed.first,
+                               needed.end - needed.first, source.height(), source.alpha()};
+        scaleRows(rows, c.width, c.height, top, band);
+        fromSourceBands.insert(fromSourceBands.end(), band.pixels().begin(), band.pixels().end());
       }
       ASSERT_EQ(stitched.size(), whole.pixelCount());
       EXPECT_TRUE(std::equal(stitched.begin(), stitched.end(), whole.pixels().begin()))
           << c.file << " in bands of " << bandRows << " rows";
+      EXPECT_TRUE(std::equal(fromSourceBands.begin(), fromSourceBands.end(), whole.pixels().begin()))
+          << c.file << " in bands of " << bandRows << " rows, from bands of the source";
     }
   }
   const PixelImage source = decodeJpeg(embeddedAsset("head_3.jpg"));
@@ -162,6 +174,11 @@ TEST(X11PictureScaling, BandsOfRowsAreTheWholePictureToTheBit) {
   EXPECT_THROW(scaleRows(source, 100, 50, 41, band), RuntimeError);
   EXPECT_THROW(scaleRows(source, 100, 50, -1, band), RuntimeError);
   EXPECT_THROW(scaleRows(source, 99, 50, 0, band), RuntimeError);
+  // Source rows that stop short of what the band reads.
+  const RowSpan needed = sourceRowsFor(source.height(), 50, 20, 10);
+  const PictureRows short_{source.row(needed.first), source.width(), needed.first,
+                           needed.end - needed.first - 1, source.height(), source.alpha()};
+  EXPECT_THROW(scaleRows(short_, 100, 50, 20, band), RuntimeError);
 }
 
 TEST(X11ScaleFilter, BilinearUpToARatioOfTwoThenTheBox) {

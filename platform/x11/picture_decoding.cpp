@@ -1,33 +1,14 @@
 #include "platform/x11/picture_decoding.h"
 
-#include <turbojpeg.h>
-
 #include <bit>
 #include <cstring>
 #include <string>
 
 #include "platform/errors.h"
+#include "platform/x11/jpeg_rows.h"
 
 namespace velmora {
 namespace {
-
-// --- JPEG -------------------------------------------------------------------
-
-// The pixel format whose bytes, read as a native-endian 32-bit word, are
-// 0xXXRRGGBB; turbojpeg writes 0xff into the X byte.
-constexpr int kTurboFormat = std::endian::native == std::endian::little ? TJPF_BGRX : TJPF_XRGB;
-
-struct TurboHandle {
-  tjhandle handle = tjInitDecompress();
-  ~TurboHandle() {
-    if (handle) tjDestroy(handle);
-  }
-};
-
-[[noreturn]] void jpegFailed(tjhandle handle, const char* step) {
-  throw RuntimeError(std::string("a JPEG picture does not decode (") + step +
-                     "): " + tjGetErrorStr2(handle));
-}
 
 // --- Icons ------------------------------------------------------------------
 
@@ -183,21 +164,9 @@ std::vector<IconEntry> iconEntries(const Reader& file) {
 }  // namespace
 
 PixelImage decodeJpeg(std::span<const std::uint8_t> file) {
-  TurboHandle turbo;
-  if (!turbo.handle) throw RuntimeError("the JPEG decoder cannot start");
-  // TurboJPEG's length is an unsigned long and its buffer not const in 2.1.
-  auto* bytes = const_cast<unsigned char*>(file.data());
-  const auto length = static_cast<unsigned long>(file.size());
-  if (file.size() < 4 || file[0] != 0xff || file[1] != 0xd8)
-    throw RuntimeError("a JPEG picture does not decode: it does not start as a JPEG file");
-  int width = 0, height = 0, subsampling = 0, colourspace = 0;
-  if (tjDecompressHeader3(turbo.handle, bytes, length, &width, &height, &subsampling, &colourspace) != 0)
-    jpegFailed(turbo.handle, "header");
-  PixelImage out(width, height, PixelAlpha::opaque);
-  if (tjDecompress2(turbo.handle, bytes, length, reinterpret_cast<unsigned char*>(out.data()), width,
-                    width * 4, height, kTurboFormat,
-                    TJFLAG_ACCURATEDCT | TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS) != 0)
-    jpegFailed(turbo.handle, "data");
+  JpegRows rows(file);
+  PixelImage out(rows.width(), rows.height(), PixelAlpha::opaque);
+  rows.read(out.data(), rows.height());
   return out;
 }
 

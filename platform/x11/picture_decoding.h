@@ -14,14 +14,7 @@
 
 namespace velmora {
 
-// A JPEG (baseline or progressive, any chroma sampling, grey or colour),
-// decoded in full through libjpeg-turbo's TurboJPEG API with its accurate
-// IDCT and smooth chroma upsampling, into opaque x8r8g8b8 whose top byte
-// is 0xff. Never decoded scaled: turbojpeg's scaled decoding is slower
-// and further from other decoders at the factors between 1/2 and 1. Any
-// warning of the decoder (premature
-// end of data, corrupt data) counts as an error, as does a progressive
-// file of unreasonably many scans.
+// A JPEG decoded whole, as platform/x11/jpeg_rows.h decodes its rows.
 PixelImage decodeJpeg(std::span<const std::uint8_t> file);
 
 // One image of an icon file (.ico, type 1), uncompressed bitmaps of 1, 4,

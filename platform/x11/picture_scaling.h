@@ -1,6 +1,8 @@
 // Pictures scaled to the pixel size they are drawn at, with pixman.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/x11/pixel_image.h"
 
 namespace velmora {
@@ -33,5 +35,29 @@ PixelImage scalePicture(const PixelImage& source, int width, int height);
 // bands without ever being whole at its new size. Throws RuntimeError for
 // rows outside the picture.
 void scaleRows(const PixelImage& source, int width, int height, int firstRow, PixelImage& rows);
+
+// Some rows of a taller source picture: rows firstRow to firstRow +
+// count - 1 of a picture height rows high, packed, top first.
+struct PictureRows {
+  const std::uint32_t* pixels;
+  int width;
+  int firstRow;
+  int count;
+  int height;
+  PixelAlpha alpha;
+};
+
+// The source rows [first, end) that scaling reads for rows firstRow to
+// firstRow + count - 1 of a picture scaled from sourceHeight rows to
+// height, whatever the filter (a few rows more than it needs).
+struct RowSpan {
+  int first, end;
+};
+RowSpan sourceRowsFor(int sourceHeight, int height, int firstRow, int count);
+
+// As above, from only the rows of the source that sourceRowsFor names (or
+// more): the same pixels to the bit. Throws RuntimeError if those rows are
+// not all there.
+void scaleRows(const PictureRows& source, int width, int height, int firstRow, PixelImage& rows);
 
 }  // namespace velmora

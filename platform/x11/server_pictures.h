@@ -120,7 +120,26 @@ class ServerPictures {
     }
   };
 
+  class JpegWindow;
+  // A pixmap holding a picture's pixels, of the target's depth if opaque,
+  // else of depth 32.
+  struct Sent {
+    xcb_pixmap_t pixmap = XCB_NONE;
+    bool opaque = true;
+  };
+
   ServerPicture make(std::string_view file, int width, int height);
+  PixelImage decodeWhole(std::span<const std::uint8_t> bytes);
+  Sent sendDecoded(const PixelImage& pixels, int width, int height);
+  Sent sendJpeg(std::span<const std::uint8_t> bytes, int width, int height);
+  template <class Send>
+  void sendFreeingOnFailure(xcb_pixmap_t pixmap, Send send);
+  template <class RowsFor>
+  void scaleAndSend(xcb_pixmap_t pixmap, int sourceWidth, int sourceHeight, PixelAlpha alpha,
+                    int width, int height, RowsFor rowsFor);
+  xcb_pixmap_t newPixmap(bool opaque, int width, int height);
+  void sendBand(xcb_pixmap_t pixmap, const PixelImage& band, int top);
+  static int bandRowsFor(int width, int height);
   void free(const ServerPicture& picture);
 
   xcb_connection_t* connection_;
