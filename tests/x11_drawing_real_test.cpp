@@ -315,6 +315,18 @@ TEST_F(X11Drawing, EachSizeIsDrawnFromTheSetThatSuitsIt) {
     EXPECT_EQ(drawn.width, c.width) << c.what;
     EXPECT_EQ(drawn.height, c.height) << c.what;
   }
+  // In one cache, the three hands' markers at one size are three pictures,
+  // each its own, however the holder's entry is found.
+  ServerPictures pictures(c_, target);
+  std::vector<xcb_render_picture_t> made;
+  for (Holder holder : {Holder::Image1, Holder::Image2, Holder::Image3, Holder::Image1})
+    made.push_back(pictures.get(*assets::findPicture(holder, 0), 48, 48).picture);
+  EXPECT_EQ(pictures.counts().decodedFiles,
+            (std::vector<std::string>{"marker_hour@2x.ico", "marker_minute@2x.ico",
+                                      "marker_second@2x.ico"}));
+  EXPECT_NE(made[0], made[1]);
+  EXPECT_NE(made[1], made[2]);
+  EXPECT_EQ(made[3], made[0]);
 }
 
 TEST_F(X11Drawing, UnknownAndBadPicturesAreErrors) {

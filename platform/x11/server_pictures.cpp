@@ -64,8 +64,14 @@ const ServerPicture& ServerPictures::get(std::string_view file, int width, int h
 }
 
 const ServerPicture& ServerPictures::get(const assets::PictureAsset& asset, int width, int height) {
-  return get(assets::pictureFile(asset, assets::pictureScaleFor(asset, width, height)), width,
-             height);
+  // Every tick draws the same few pictures: found again without naming
+  // their files.
+  const AssetKey key{asset.file, width, height};
+  if (const auto found = byAsset_.find(key); found != byAsset_.end()) return *found->second;
+  const ServerPicture& picture =
+      get(assets::pictureFile(asset, assets::pictureScaleFor(asset, width, height)), width, height);
+  byAsset_.emplace(key, &picture);
+  return picture;
 }
 
 // The rows of a JPEG that the bands being scaled read, decoded as they
@@ -240,6 +246,7 @@ void ServerPictures::free(const ServerPicture& picture) {
 void ServerPictures::clear() {
   for (const auto& [key, picture] : pictures_) free(picture);
   pictures_.clear();
+  byAsset_.clear();
 }
 
 }  // namespace velmora

@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 #include <string_view>
+#include <tuple>
 
 #include "assets/asset_table.h"
 #include "platform/x11/x_drawing_target.h"
@@ -149,6 +150,10 @@ class ServerPictures {
   xcb_gcontext_t opaqueGc_ = XCB_NONE;  // for pixmaps of the target's depth
   xcb_gcontext_t alphaGc_ = XCB_NONE;   // for pixmaps of depth 32
   std::map<Key, ServerPicture, Less> pictures_;
+  // The table's name of a holder's picture (the file of its first set),
+  // which lives as long as the program.
+  using AssetKey = std::tuple<std::string_view, int, int>;
+  std::map<AssetKey, const ServerPicture*> byAsset_;
   Counts counts_;
 };
 

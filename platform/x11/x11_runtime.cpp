@@ -424,10 +424,8 @@ class X11Runtime::Impl {
       // on the socket: waiting on the socket first would leave them there
       // until the next tick.
       xcb_generic_event_t* event = xcb_poll_for_queued_event(c);
-      if (!event) {
-        poll(&watched, 1, millisecondsToNextTimer());
-        event = xcb_poll_for_event(c);
-      }
+      // A wait that ended with the timer has nothing to read.
+      if (!event && poll(&watched, 1, millisecondsToNextTimer()) != 0) event = xcb_poll_for_event(c);
       for (; event; event = xcb_poll_for_event(c)) {
         handle(event);
         std::free(event);
