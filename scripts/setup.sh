@@ -44,7 +44,7 @@ case "$mode" in
   --sanitize)
     folder=build-sanitize extras=ON compiler=(-DCMAKE_CXX_COMPILER=clang++ -DVELMORA_SANITIZE=ON) ;;
 esac
-cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_RUNTIME=qt \
+cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_RUNTIME=x11 \
   "${compiler[@]}" \
   -DVELMORA_BUILD_TESTS=$extras -DVELMORA_BUILD_TOOLS=$extras -DVELMORA_BUILD_BENCH=$extras >/dev/null
 cmake --build "$folder"
