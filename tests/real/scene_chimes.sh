@@ -100,7 +100,10 @@ if [ "$click_onset" = none ]; then
   fail "the click played before the saver started is missing from the recording"
 else
   click_delay=$(seconds_between "$click_request" "$click_onset")
-  if (( click_delay < 0 || click_delay > 60 )); then
+  # The anchor is the moment the resume's command returned, which may lie
+  # a few ms either side of the sink's first sample: a click may seem to
+  # come a little before its request, never much.
+  if (( click_delay < -20 || click_delay > 60 )); then
     fail "the recording's timeline is off: the click came $click_delay ms after its request"
   fi
 fi
