@@ -19,39 +19,12 @@ namespace velmora {
 namespace {
 
 using x11_test::assetPath;
+using x11_test::channelsOf;
 using x11_test::difference;
 using x11_test::imageMagick;
+using x11_test::premultiplied;
 using x11_test::quoted;
 using x11_test::readAsset;
-
-std::vector<std::uint8_t> rgbOf(const PixelImage& image) {
-  std::vector<std::uint8_t> out;
-  out.reserve(image.pixelCount() * 3);
-  for (std::uint32_t p : image.pixels()) {
-    out.push_back(p >> 16 & 0xff);
-    out.push_back(p >> 8 & 0xff);
-    out.push_back(p & 0xff);
-  }
-  return out;
-}
-
-std::vector<std::uint8_t> premultipliedRgbaOf(const PixelImage& image) {
-  std::vector<std::uint8_t> out;
-  for (std::uint32_t p : image.pixels()) {
-    out.push_back(p >> 16 & 0xff);
-    out.push_back(p >> 8 & 0xff);
-    out.push_back(p & 0xff);
-    out.push_back(p >> 24);
-  }
-  return out;
-}
-
-// ImageMagick's straight RGBA, premultiplied as the layer does.
-std::vector<std::uint8_t> premultiplied(std::vector<std::uint8_t> rgba) {
-  for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
-    for (int c = 0; c < 3; ++c) rgba[i + c] = std::uint8_t((rgba[i + c] * rgba[i + 3] + 127) / 255);
-  return rgba;
-}
 
 struct JpegCase {
   const char* file;
@@ -71,7 +44,7 @@ TEST_P(X11JpegDecoding, MatchesImageMagickWithinTwoLevels) {
   EXPECT_TRUE(image.opaque());
   for (std::uint32_t p : image.pixels()) ASSERT_EQ(p >> 24, 0xffu);
   const auto reference = imageMagick(quoted(assetPath(c.file)) + " -depth 8 rgb:-");
-  const auto d = difference(rgbOf(image), reference);
+  const auto d = difference(channelsOf(image), reference);
   RecordProperty("mean", std::to_string(d.mean));
   RecordProperty("largest", d.largest);
   std::printf("%s: mean %.4f, largest %d levels from ImageMagick\n", c.file, d.mean, d.largest);
@@ -122,7 +95,7 @@ TEST_P(X11IconDecoding, MatchesImageMagick) {
   }
   const auto reference = premultiplied(imageMagick(
       quoted(assetPath(c.file) + "[" + std::to_string(c.image) + "]") + " -depth 8 rgba:-"));
-  const auto mine = premultipliedRgbaOf(image);
+  const auto mine = channelsOf(image);
   const auto d = difference(mine, reference);
   std::printf("%s[%d]: mean %.4f, largest %d levels from ImageMagick\n", c.file, c.image, d.mean,
               d.largest);

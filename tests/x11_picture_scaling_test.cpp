@@ -32,29 +32,14 @@ namespace velmora {
 namespace {
 
 using x11_test::assetPath;
+using x11_test::channelsOf;
 using x11_test::difference;
 using x11_test::imageMagick;
+using x11_test::premultiplied;
 using x11_test::quoted;
 
 constexpr double kMeasuredBound = 0.5;  // the cases measured before
 constexpr double kOneLevel = 1.0;    // the others
-
-std::vector<std::uint8_t> channelsOf(const PixelImage& image) {
-  std::vector<std::uint8_t> out;
-  for (std::uint32_t p : image.pixels()) {
-    out.push_back(p >> 16 & 0xff);
-    out.push_back(p >> 8 & 0xff);
-    out.push_back(p & 0xff);
-    if (!image.opaque()) out.push_back(p >> 24);
-  }
-  return out;
-}
-
-std::vector<std::uint8_t> premultiplied(std::vector<std::uint8_t> rgba) {
-  for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
-    for (int c = 0; c < 3; ++c) rgba[i + c] = std::uint8_t((rgba[i + c] * rgba[i + 3] + 127) / 255);
-  return rgba;
-}
 
 struct ScaleCase {
   const char* file;

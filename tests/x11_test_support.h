@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/x11/pixel_image.h"
+
 namespace velmora::x11_test {
 
 #ifndef VELMORA_SOURCE_DIR
@@ -72,6 +74,27 @@ inline std::vector<std::uint8_t> imageMagick(const std::string& arguments) {
 
 // Mean and largest absolute difference of two byte strings of one length,
 // in levels.
+// A picture's channels in ImageMagick's order: red, green, blue, and the
+// alpha after them when the picture has one (premultiplied, as it is kept).
+inline std::vector<std::uint8_t> channelsOf(const PixelImage& image) {
+  std::vector<std::uint8_t> out;
+  out.reserve(image.pixelCount() * (image.opaque() ? 3 : 4));
+  for (std::uint32_t p : image.pixels()) {
+    out.push_back(p >> 16 & 0xff);
+    out.push_back(p >> 8 & 0xff);
+    out.push_back(p & 0xff);
+    if (!image.opaque()) out.push_back(p >> 24);
+  }
+  return out;
+}
+
+// ImageMagick's straight RGBA, premultiplied as pictures with alpha are kept.
+inline std::vector<std::uint8_t> premultiplied(std::vector<std::uint8_t> rgba) {
+  for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+    for (int c = 0; c < 3; ++c) rgba[i + c] = std::uint8_t((rgba[i + c] * rgba[i + 3] + 127) / 255);
+  return rgba;
+}
+
 struct Difference {
   double mean = 0;
   int largest = 0;
