@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "platform/posix/file_descriptor.h"
+#include "platform/posix/lock_file.h"
 
 namespace velmora {
 namespace {
@@ -48,20 +49,6 @@ std::optional<WriteFailure> makeFolders(const std::string& folder) {
   }
   if (!S_ISDIR(status.st_mode)) return WriteFailure{folder + " is not a folder"};
   return std::nullopt;
-}
-
-// Not through a link, never waiting on a FIFO, not handed on to a child.
-int openLockFile(const std::string& path) {
-  const int fd =
-      ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
-  if (fd < 0) return -1;
-  struct stat status {};
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    ::close(fd);
-    errno = EEXIST;  // something else has the lock file's name
-    return -1;
-  }
-  return fd;
 }
 
 bool isTemporaryName(std::string_view name, std::string_view prefix) {

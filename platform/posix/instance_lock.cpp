@@ -6,22 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/posix/lock_file.h"
+
 namespace velmora {
 namespace {
-
-// Not through a link, never waiting on a FIFO someone left there, and not
-// handed on to a program the saver starts.
-int openLockFile(const std::string& path) {
-  const int fd =
-      ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
-  if (fd < 0) return -1;
-  struct stat status {};
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
 
 // The pid is for people who look; the lock holds without it.
 void notePid(int fd) {
