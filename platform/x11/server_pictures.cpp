@@ -26,10 +26,6 @@ xcb_gcontext_t makeGc(xcb_connection_t* connection, xcb_drawable_t drawable) {
   return gc;
 }
 
-bool isJpeg(std::span<const std::uint8_t> bytes) {
-  return bytes.size() >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff;
-}
-
 }  // namespace
 
 ServerPictures::Source ServerPictures::embeddedAssetSource() {
@@ -130,7 +126,7 @@ ServerPicture ServerPictures::make(std::string_view file, int width, int height)
   try {
     ++counts_.decodes;
     counts_.decodedFiles.emplace_back(file);
-    sent = isJpeg(bytes) ? sendJpeg(bytes, width, height)
+    sent = isJpegFile(bytes) ? sendJpeg(bytes, width, height)
                          : sendDecoded(decodeWhole(bytes), width, height);
   } catch (const RuntimeError& error) {
     throw RuntimeError(std::string(file) + ": " + error.what());
