@@ -269,9 +269,14 @@ class X11Runtime::Impl {
     // This client's own mask on the daemon's window: the daemon keeps its
     // input, the saver follows its size, its exposures and its end.
     const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_EXPOSURE;
-    cursor = blankCursor(*display);
     xcb_change_window_attributes(c, drawWindow, XCB_CW_EVENT_MASK, &mask);
-    xcb_change_window_attributes(c, drawWindow, XCB_CW_CURSOR, &cursor);
+    // The daemon's window keeps the cursor it is given after the saver
+    // ends, which it destroys anyway; the root window would keep the
+    // desktop's pointer hidden for good.
+    if (hack.target == HackRequest::Target::Window) {
+      cursor = blankCursor(*display);
+      xcb_change_window_attributes(c, drawWindow, XCB_CW_CURSOR, &cursor);
+    }
     hostSize = hostArea();
   }
 

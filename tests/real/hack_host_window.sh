@@ -5,7 +5,8 @@
 # follows the window when it is resized to 1280 x 720, maps no window of its
 # own on the screen, is not ended by keys or pointer moves (they are the
 # daemon's), and ends with status 0 when the window is destroyed. With
-# -root alone it lays the scene out for the whole screen.
+# -root alone it lays the scene out for the whole screen, and the desktop
+# still shows its pointer after it.
 # Usage: hack_host_window.sh VELMORA STAND_IN_HOST SCENE_PLACES MARKER_PLACE_CHECK
 set -uo pipefail
 VELMORA=$1 STAND_IN_HOST=$2 SCENE_PLACES=$3 MARKER_PLACE_CHECK=$4
@@ -51,4 +52,7 @@ markers_in_place 1600 1000 10:35:20 0 0 || fail "with -root the scene is not lai
 kill -TERM "$saver"
 wait_for_exit "$saver" 5 && [ "$exit_status" = $((128 + $(kill -l TERM))) ] ||
   fail "-root ended with $exit_status on SIGTERM, not by the signal"
+# The desktop keeps its pointer: nothing the hack left on the root hides it.
+xdotool mousemove 800 500
+[ "$(pointer_pixels "$harness_work/fb")" -gt 0 ] || fail "after -root the desktop shows no pointer"
 finish "laid out for its window, resized with it, input left alone, ended with it"
