@@ -30,7 +30,7 @@ using namespace velmora;
 namespace {
 
 // The virtual runtime with the dialog's check boxes taken from the widget
-// that is open, as the Qt runtime does while its showModal runs.
+// that is open, as the X11 runtime does while its showModal runs.
 class DialogRuntime : public VirtualRuntime {
  public:
   OptionsDialog* dialog = nullptr;

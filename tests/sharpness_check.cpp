@@ -59,7 +59,7 @@ class Activation : public velmora::Form1Events {
 
 // Where the saver draws the background on this screen, in device pixels:
 // the scene's own Activate on the virtual runtime, its twips turned into
-// pixels as the Qt runtime does.
+// pixels as the X11 runtime does.
 QRect backgroundOnScreen(QSize screen) {
   velmora::VirtualRuntime runtime;
   runtime.setScreenSizePixels(screen.width(), screen.height());

@@ -1,4 +1,4 @@
-// Runs one event handler of ours on the Qt runtime.
+// Runs one event handler of ours on the Linux runtime.
 //
 // An error that escapes a handler stops it there: it is reported in one
 // line on standard error, naming the event and what failed, and the
@@ -33,7 +33,7 @@ void releaseSettingWrites(const HeldSettingWrites& writes);
 // nothing is lost here.
 [[noreturn]] void endProcess(int status);
 
-// Tests of Qt widgets replace the end of the process with an action of
+// Tests of the options dialog replace the end of the process with an action of
 // their own (recording the status, closing a dialog). Pass an empty
 // function to restore the real end.
 void setProgramEndAction(std::function<void(int status)> action);

@@ -1,4 +1,4 @@
-// Where the Qt runtime finds an embedded asset: the asset table's file
+// Where the options dialog finds an embedded asset: the asset table's file
 // name under the resource prefix the build compiles assets/ into.
 #pragma once
 

@@ -7,7 +7,7 @@
 // environment's, and either comes before the root window, which -root
 // alone asks for.
 //
-// Plain C++, read before Qt starts: a value that names no number gives an
+// Plain C++, read before anything of the window system starts: a value that names no number gives an
 // error text for one line on standard error, never a guess.
 //
 // The daemon's settings dialog sets a hack's options on its command line

@@ -67,8 +67,12 @@ struct JpegRows::Decoder {
   }
 };
 
+bool isJpegFile(std::span<const std::uint8_t> file) {
+  return file.size() >= 3 && file[0] == 0xff && file[1] == 0xd8 && file[2] == 0xff;
+}
+
 JpegRows::JpegRows(std::span<const std::uint8_t> file) : decoder_(std::make_unique<Decoder>()) {
-  if (file.size() < 4 || file[0] != 0xff || file[1] != 0xd8)
+  if (!isJpegFile(file))
     throw RuntimeError("a JPEG picture does not decode: it does not start as a JPEG file");
   // libjpeg reports a failure by a long jump back to the last setjmp: no
   // object with a destructor is made between the two.

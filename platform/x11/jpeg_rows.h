@@ -18,6 +18,9 @@
 
 namespace velmora {
 
+// Whether the file starts as a JPEG does (FF D8 FF).
+bool isJpegFile(std::span<const std::uint8_t> file);
+
 class JpegRows {
  public:
   // Reads the header; the bytes must outlive the decoder.

@@ -196,10 +196,6 @@ PixelImage decodeIcon(std::span<const std::uint8_t> file) {
   return decodeIconBitmap(reader.part(entries[best].offset, entries[best].length));
 }
 
-bool isJpegFile(std::span<const std::uint8_t> file) {
-  return file.size() >= 3 && file[0] == 0xff && file[1] == 0xd8 && file[2] == 0xff;
-}
-
 PixelImage decodePicture(std::span<const std::uint8_t> file) {
   if (isJpegFile(file))
     return decodeJpeg(file);

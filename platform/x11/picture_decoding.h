@@ -34,9 +34,6 @@ std::vector<PixelImage> decodeIconImages(std::span<const std::uint8_t> file);
 // of those, the first).
 PixelImage decodeIcon(std::span<const std::uint8_t> file);
 
-// Whether the file starts as a JPEG does (FF D8 FF).
-bool isJpegFile(std::span<const std::uint8_t> file);
-
 // A JPEG by its start (isJpegFile), an icon by its (00 00 01 00); anything
 // else is an error.
 PixelImage decodePicture(std::span<const std::uint8_t> file);

@@ -243,6 +243,7 @@ void ServerPictures::clear() {
   for (const auto& [key, picture] : pictures_) free(picture);
   pictures_.clear();
   byAsset_.clear();
+  counts_.decodedFiles.clear();
 }
 
 }  // namespace velmora

@@ -94,7 +94,7 @@ class ServerPictures {
     std::chrono::nanoseconds decodeTime{0};
     std::chrono::nanoseconds scaleTime{0};
     std::chrono::nanoseconds uploadTime{0};  // queuing and writing to the socket
-    std::vector<std::string> decodedFiles;   // in the order decoded
+    std::vector<std::string> decodedFiles;   // since the last clear(), in order
   };
   const Counts& counts() const { return counts_; }
 
